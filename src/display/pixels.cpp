@@ -11,5 +11,5 @@ void fill_pixels(uint32_t* destination, uint32_t value, uint32_t count) {
 }
 
 void copy_pixels(uint32_t* destination, const uint32_t* source, int32_t count) {
-    if (count > 0) std::memcpy(destination, source, size_t(count) * sizeof(uint32_t));
+    if (count > 0) std::memcpy(destination, source, std::size_t(count) * sizeof(uint32_t));
 }
