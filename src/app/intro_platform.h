@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "app/fatal_error.h"
+
+class imagebuffer;
+
+// What the user chose before the show (the setup dialog or the command line).
+struct intro_settings {
+    bool full_screen = false;
+    bool sound_off = false;
+    int32_t width = 320;
+    int32_t height = 240;
+    std::string data_dir = "Data";  // the folder of every data file, without a trailing slash
+};
+
+// The services the show needs from its surroundings. The windowed program implements them on SDL2 and
+// libopenmpt; the headless renderer implements them with a simulated clock, writing frames to files.
+class intro_platform {
+public:
+    virtual ~intro_platform() = default;
+
+    // Owner of message boxes (the main window), or null.
+    virtual window_handle main_window() = 0;
+
+    // Display: creates the frame imagebuffer and the depthbuffer, hands both to the rasterizer, and
+    // returns the frame imagebuffer (owned by the platform). Presents the frame each time it is asked.
+    virtual imagebuffer* display_create(const intro_settings& settings) = 0;
+    virtual void display_present() = 0;
+
+    // Best effort: a refusal is ignored.
+    virtual void raise_priority() = 0;
+
+    // Sound, with the module player's semantics: init reports success, load_song reports whether a song
+    // exists, the master volume is an integer (0..256), read and set while playing.
+    virtual bool sound_init(int mixing_rate) = 0;
+    virtual bool sound_load_song(const char* path) = 0;
+    virtual void sound_play_song() = 0;
+    virtual int sound_get_master_volume() = 0;
+    virtual void sound_set_master_volume(int volume) = 0;
+
+    // The show has ended: the main window should close (the ending's last step).
+    virtual void post_close() = 0;
+};
