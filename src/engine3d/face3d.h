@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "engine3d/corner3d.h"
-#include "engine3d/vector3d.h"
+#include "engine3d/vector3D.h"
 #include "engine3d/vertex3d.h"
 
 struct material;

@@ -1,7 +1,7 @@
 #pragma once
-#include "engine3d/matrix3d.h"
+#include "engine3d/matrix3D.h"
 #include "engine3d/tracks.h"
-#include "engine3d/vector3d.h"
+#include "engine3d/vector3D.h"
 
 // Base of the object-space deformers a mesh can stack. The base does nothing in all three
 // operations; its deform leaves the output untouched.

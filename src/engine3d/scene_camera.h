@@ -3,9 +3,9 @@
 #include <string>
 
 #include "display/imagebuffer.h"
-#include "engine3d/matrix3d.h"
+#include "engine3d/matrix3D.h"
 #include "engine3d/tracks.h"
-#include "engine3d/vector3d.h"
+#include "engine3d/vector3D.h"
 
 // A scene camera. The loader fills the static values and the tracks (field of view as the full
 // angle); prepare halves it and readies the tracks; update builds the view for a frame time.

@@ -42,8 +42,10 @@ public:
     // Link-pass counters, written by the objects' link().
     int32_t deferred_reserve = 0;
 
-    material* flat_material();
-    material* rgb_material();
+    // Appends "FLAT" and "RGB" after the script materials and prepares them for drawing.
+    void add_builtin_materials();
+    material* builtin_flat();
+    material* builtin_rgb();
     // The material a face without one gets: "RGB" when the scene has lights, else "FLAT".
     material* builtin_for_scene();
     scene_object* find_object(const char* name);
@@ -51,6 +53,8 @@ public:
     scene_camera* select_camera(float t);
 
 private:
+    std::vector<std::vector<face3D*>> face_storage_;  // the opaque materials' face lists
+
     void prepare_materials();
     void sort_cameras();
     void link_objects();

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine3d/vector3d.h"
+#include "engine3d/vector3D.h"
 
 // Low bits of a vertex stamp; the frame stamp advances by 4 so these never collide with it.
 constexpr int32_t VERTEX_CLIPPED = 1;  // view z at or before the near plane: not projectable
