@@ -1,5 +1,7 @@
 #include "engine3d/frame_state.h"
 
+#include <cstddef>
+
 int32_t frame_stamp = 0;
 face_queue deferred_list;
 frame_state frame_view;

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine3d/matrix3D.h"
-#include "engine3d/tracks.h"
+#include "engine3d/vector_track.h"
 #include "engine3d/vector3D.h"
 
 // Base of the object-space deformers a mesh can stack. The base does nothing in all three

@@ -5,6 +5,7 @@
 
 #include "engine3d/flare_quad.h"
 #include "engine3d/scene_camera.h"
+#include "engine3d/track_segment.h"
 
 namespace {
 
@@ -26,24 +27,22 @@ void omni_light::prepare() {
     inv_near_radius = 1.0f / near_radius;
     inv_far_radius = 1.0f / far_radius;
 
-    for (int32_t i = 0; i < colour_track.count; ++i) {
-        auto& key = colour_track.keys[i];
+    const int32_t keys = usable_keys(colour_track.keys, colour_track.count);
+    for (int32_t i = 0; i < keys; ++i) {
+        vector_key& key = colour_track.keys[i];
         key.value = colour_scaled(key.value);
         key.tangent_in = colour_scaled(key.tangent_in);
         key.tangent_out = colour_scaled(key.tangent_out);
     }
-    prepare_track(colour_track);
-    prepare_track(position_track);
-    if (colour_track.count == 1 && colour_track.keys[0].frame == 0) {
-        red = colour_track.keys[0].value.x;
-        green = colour_track.keys[0].value.y;
-        blue = colour_track.keys[0].value.z;
-        colour_track.count = 0;
+    colour_track.prepare();
+    position_track.prepare();
+    vector3D colour{red, green, blue};
+    if (colour_track.collapse_single_key(colour)) {
+        red = colour.x;
+        green = colour.y;
+        blue = colour.z;
     }
-    if (position_track.count == 1 && position_track.keys[0].frame == 0) {
-        position = position_track.keys[0].value;
-        position_track.count = 0;
-    }
+    position_track.collapse_single_key(position);
 
     if (flare_texture == nullptr) return;
     flare_width = static_cast<float>(flare_texture->width);
@@ -61,10 +60,10 @@ void omni_light::prepare() {
 }
 
 void omni_light::update(float t, const scene_camera& camera) {
-    if (position_track.count > 0) evaluate_track(position_track, t, position);
+    if (position_track.count > 0) position_track.evaluate(t, position);
     if (colour_track.count > 0) {
         vector3D c{red, green, blue};
-        evaluate_track(colour_track, t, c);
+        colour_track.evaluate(t, c);
         red = c.x;
         green = c.y;
         blue = c.z;

@@ -4,7 +4,7 @@
 #include "display/texture.h"
 #include "engine3d/corner3d.h"
 #include "engine3d/face3d.h"
-#include "engine3d/tracks.h"
+#include "engine3d/vector_track.h"
 #include "engine3d/vector3D.h"
 #include "engine3d/vertex3d.h"
 #include "formats/material.h"

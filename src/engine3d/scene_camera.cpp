@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine3d/track_segment.h"
+
 namespace {
 
 template <class Track>
 void raise_end_frame(int32_t& end_frame, const Track& track) {
-    if (track.count > 0) end_frame = std::max(end_frame, track.keys[track.count - 1].frame);
+    const int32_t n = usable_keys(track.keys, track.count);
+    if (n > 0) end_frame = std::max(end_frame, track.keys[n - 1].frame);
 }
 
 }  // namespace
@@ -23,29 +26,17 @@ void scene_camera::set_planes() {
 
 void scene_camera::prepare(const imagebuffer& target_buffer) {
     // The file gives the full angle.
-    for (int32_t i = 0; i < fov_track.count; ++i) fov_track.keys[i].value *= 0.5f;
-    prepare_track(position_track);
-    prepare_track(target_track);
-    prepare_track(roll_track);
-    prepare_track(fov_track);
+    const int32_t fov_keys = usable_keys(fov_track.keys, fov_track.count);
+    for (int32_t i = 0; i < fov_keys; ++i) fov_track.keys[i].value *= 0.5f;
+    position_track.prepare();
+    target_track.prepare();
+    roll_track.prepare();
+    fov_track.prepare();
 
-    if (position_track.count == 1 && position_track.keys[0].frame == 0) {
-        position = position_track.keys[0].value;
-        position_track.count = 0;
-    }
-    if (target_track.count == 1 && target_track.keys[0].frame == 0) {
-        target = target_track.keys[0].value;
-        target_track.count = 0;
-    }
-    if (roll_track.count == 1 && roll_track.keys[0].frame == 0) {
-        roll = roll_track.keys[0].value;
-        roll_track.count = 0;
-    }
-    if (fov_track.count == 1 && fov_track.keys[0].frame == 0) {
-        half_fov = fov_track.keys[0].value;
-        fov_tangent = std::tan(std::fabs(half_fov));
-        fov_track.count = 0;
-    }
+    position_track.collapse_single_key(position);
+    target_track.collapse_single_key(target);
+    roll_track.collapse_single_key(roll);
+    if (fov_track.collapse_single_key(half_fov)) fov_tangent = std::tan(std::fabs(half_fov));
     set_planes();
 
     end_frame = -1;
@@ -59,11 +50,11 @@ void scene_camera::prepare(const imagebuffer& target_buffer) {
 }
 
 void scene_camera::update(float t) {
-    if (position_track.count > 0) evaluate_track(position_track, t, position);
-    if (target_track.count > 0) evaluate_track(target_track, t, target);
-    if (roll_track.count > 0) evaluate_track(roll_track, t, roll);
+    if (position_track.count > 0) position_track.evaluate(t, position);
+    if (target_track.count > 0) target_track.evaluate(t, target);
+    if (roll_track.count > 0) roll_track.evaluate(t, roll);
     if (fov_track.count > 0) {
-        evaluate_track(fov_track, t, half_fov);
+        fov_track.evaluate(t, half_fov);
         fov_tangent = std::tan(half_fov);
         set_planes();
     }

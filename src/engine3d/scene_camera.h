@@ -4,7 +4,8 @@
 
 #include "display/imagebuffer.h"
 #include "engine3d/matrix3D.h"
-#include "engine3d/tracks.h"
+#include "engine3d/vector_track.h"
+#include "engine3d/float_track.h"
 #include "engine3d/vector3D.h"
 
 // A scene camera. The loader fills the static values and the tracks (field of view as the full

@@ -21,15 +21,12 @@ int scene_object::prepare() {
 }
 
 void scene_object::prepare_tracks() {
-    prepare_track(pos_track);
-    prepare_track(rot_track);
-    prepare_track(scale_track);
+    pos_track.prepare();
+    rot_track.prepare();
+    scale_track.prepare();
     // A still, unlinked object needs no evaluation; a linked one keeps its key so that the
     // hierarchy is applied to the local position every frame.
-    if (parent == nullptr && child_count == 0 && pos_track.count == 1 && pos_track.keys[0].frame == 0) {
-        position = pos_track.keys[0].value;
-        pos_track.count = 0;
-    }
+    if (parent == nullptr && child_count == 0) pos_track.collapse_single_key(position);
     local_position = position;
 }
 
@@ -38,18 +35,18 @@ void scene_object::update_transform(float t) {
     matrix_identity(rotation);
     if (rot_track.count > 0) {
         quaternion q{0.0f, 0.0f, 0.0f, 1.0f};
-        evaluate_track(rot_track, t, q);
+        rot_track.evaluate(t, q);
         quaternion_to_matrix(rotation, q);
     }
     matrix3D scale;
     matrix_identity(scale);
     if (scale_track.count > 0) {
         vector3D s{1.0f, 1.0f, 1.0f};
-        evaluate_track(scale_track, t, s);
+        scale_track.evaluate(t, s);
         matrix_scaling(scale, s.x, s.y, s.z);
         accumulated_scale = s;
     }
-    if (pos_track.count > 0) evaluate_track(pos_track, t, local_position);
+    if (pos_track.count > 0) pos_track.evaluate(t, local_position);
 
     matrix3D translation;
     matrix_translation(translation, local_position);

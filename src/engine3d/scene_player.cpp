@@ -46,7 +46,7 @@ void scene_player::prepare_materials() {
     for (int32_t i = 0; i < material_count; ++i) {
         material& m = materials[i];
         if (!lights.empty() && m.lightmixtype != MIX_LIGHT_NONE) m.flags |= MATERIAL_LIT;
-        if (i < static_cast<int32_t>(material_tracks.size())) prepare_track(material_tracks[i]);
+        if (i < static_cast<int32_t>(material_tracks.size())) material_tracks[i].prepare();
         prepare_material(m);
     }
 }

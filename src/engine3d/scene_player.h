@@ -7,7 +7,7 @@
 #include "engine3d/omni_light.h"
 #include "engine3d/scene_camera.h"
 #include "engine3d/scene_object.h"
-#include "engine3d/tracks.h"
+#include "engine3d/float_track.h"
 #include "formats/material.h"
 #include "fx2d/effect.h"
 
