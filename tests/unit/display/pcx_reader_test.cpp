@@ -64,6 +64,25 @@ TEST(pcx_reader, ThreePlanesArePackedRedGreenBlueOrPlanar) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(planar.data[i], want[i]) << i;
 }
 
+TEST(pcx_reader, RowsOfAnyWidthDecode) {
+    const std::string path = test_folder() + "/wide.pcx";
+    const int width = 5000;  // far beyond a 1024-byte line buffer
+    std::vector<uint8_t> file = pcx_header(0, 0, width - 1, 1, 3);
+    for (int row = 0; row < 2; ++row)
+        for (int plane = 0; plane < 3; ++plane) {
+            for (int i = 0; i < width / 50; ++i) file.insert(file.end(), {0xF2, uint8_t(plane * 2 + row)});
+        }
+    write_file(path, file);
+    texture t;
+    ASSERT_EQ(t.load(path.c_str(), 2), 0);
+    EXPECT_EQ(t.width, width);
+    EXPECT_EQ(t.width_shift, 3);
+    EXPECT_EQ(t.pixels[0], 0x000204u);
+    EXPECT_EQ(t.pixels[width - 1], 0x000204u);
+    EXPECT_EQ(t.pixels[width], 0x010305u);
+    EXPECT_EQ(t.pixels[2 * width - 1], 0x010305u);
+}
+
 TEST(pcx_readerDeathTest, MalformedFilesStopWithAClearMessage) {
     const std::string folder = test_folder();
     std::vector<uint8_t> wide = concat(pcx_header(0, 0, 4095, 0, 3), {});

@@ -116,6 +116,7 @@ TEST(png_readerDeathTest, UnsupportedOrBrokenFilesAreFatal) {
     whole.resize(whole.size() / 2);
     write_file(folder + "/truncated.png", whole);
     write_file(folder + "/garbage.png", noise(300, 3));
+    write_png(folder + "/wide.png", 70000, 1, std::vector<uint8_t>(70000, 1), {.colour_type = 0});
     struct { const char* name, *message; } cases[] = {
         {"deep.png", "PNG Texture reader: olny 8 bit depth are valid (grayscale or RGB)"},
         {"grey4.png", "PNG Texture reader: olny 8 bit depth are valid (grayscale or RGB)"},
@@ -123,6 +124,7 @@ TEST(png_readerDeathTest, UnsupportedOrBrokenFilesAreFatal) {
         {"greyalpha.png", "PNG Texture reader: alpha not supported"},
         {"truncated.png", "PNG Texture reader: setjmp() failed!"},
         {"garbage.png", "PNG Texture reader: setjmp() failed!"},
+        {"wide.png", "PNG Texture reader: picture too large"},
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.name);
