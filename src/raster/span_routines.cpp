@@ -1,4 +1,5 @@
 #include <array>
+#include <type_traits>
 #include <bit>
 #include <utility>
 
@@ -99,6 +100,7 @@ void fill_span() {
         const uint32_t fill = s.fill_colour;
         const stage_tables tables{s.add_table, s.sub_table, s.alpha_mix, s.transparency};
 
+        auto run = [&](auto clamp_light) {
         for (int64_t i = 0; i < count; ++i) {
             const int32_t value = std::bit_cast<int32_t>(offset + z);
             if (value > int32_t(depth[i])) {
@@ -115,7 +117,12 @@ void fill_span() {
                     index = index < 0 ? 0 : (index > env_last ? env_last : index);
                     env_texel = env_texels[index];
                 }
-                if constexpr (lit) light = pack_rgb(light_byte(r), light_byte(g), light_byte(b));
+                if constexpr (lit) {
+                    if constexpr (decltype(clamp_light)::value)
+                        light = pack_rgb(light_byte(r), light_byte(g), light_byte(b));
+                    else
+                        light = pack_light_in_range(r, g, b);
+                }
 
                 uint32_t colour;
                 if constexpr (K.colour == colour_source::fill) {
@@ -152,6 +159,18 @@ void fill_span() {
                 g += dg;
                 b += db;
             }
+        }
+        };
+        // Light is interpolated linearly: when both ends of the run lie in 0..255, so does every pixel
+        // between them and the per-pixel clamp can go.
+        if constexpr (lit) {
+            if (light_stays_in_range(r, dr, count) && light_stays_in_range(g, dg, count) &&
+                light_stays_in_range(b, db, count))
+                run(std::false_type{});
+            else
+                run(std::true_type{});
+        } else {
+            run(std::false_type{});
         }
     }
 }
