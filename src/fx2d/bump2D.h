@@ -2,6 +2,9 @@
 #include "display/texture.h"
 #include "fx2d/effect.h"
 
+#include <cstdint>
+#include <vector>
+
 // Lights an image as a relief: the red + green of each height-map pixel is its height, the local
 // slope shifts a lookup into the light map, and the light is added to the height map's own pixel.
 // Rows 34 ... height - 68 of the target are written; t is not used.
@@ -24,4 +27,9 @@ public:
 
     texture heightmap;
     texture lightmap;
+
+private:
+    // Work rows made at init: the heights of the rows the slopes read, and one row of light indices.
+    std::vector<int16_t> heights_;
+    std::vector<int32_t> light_index_;
 };
