@@ -12,6 +12,7 @@ class bump2D : public effect {
 public:
     static constexpr int first_row = 34;
     static constexpr int rows_left_below = 67;  // the last row written is height - 68
+    static constexpr int max_side = 16384;      // lookups are worked out in 16 bits
 
     void load_heightmap(const char* file);
     // The height map shares the texture's pixels.
@@ -20,8 +21,9 @@ public:
     void set_heightmap_buffer(imagebuffer& source);
     void load_lightmap(const char* file);
 
-    // Fatal unless the height map has the target's size and the light map, which is indexed with the
-    // target's row width, is at least as wide as the target and no taller.
+    // Fatal unless the height map has the target's size (and is not the target), the light map, which
+    // is indexed with the target's row width, is at least as wide as the target and no taller, and the
+    // target is at most max_side wide and tall.
     void init() override;
     void render(double t) override;
 
