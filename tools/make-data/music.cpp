@@ -65,12 +65,12 @@ const char* const melody_a2 =
 const char* const melody_b1 =
     "C6 . . . A5 . C6 . F6 . . . E6 . C6 . "
     "D6 . . . B5 . D6 . G6 . . . F6 . D6 . "
-    "E6 . . . . . D6 . C6 . B5 . G#5 . . . "
+    "E6 . . . . . D6 . B5 . . . G#5 . B5 . "
     "A5 . . . . . . . C6 . B5 . A5 . E5 . ";
 const char* const melody_b2 =
     "C6 . . . A5 . C6 . F6 . . . E6 . C6 . "
     "D6 . . . B5 . D6 . G6 . . . F6 . D6 . "
-    "E6 . . . . . D6 . C6 . B5 . G#5 . . . "
+    "E6 . . . . . D6 . B5 . . . G#5 . B5 . "
     "A5 . . . E6 . . . A6 . . . = . . . ";
 const char* const melody_break =
     "E5 . . . . . . . A5 . . . C6 . . . "
@@ -237,7 +237,7 @@ xm_pattern chorus_pattern(const char* tune, bool with_fill, int arp_octave) {
     xm_pattern p(64, channel_count);
     writer w{p};
     w.pads(chorus, 38);
-    w.arpeggio(chorus, 1, 22, arp_octave);
+    w.arpeggio(chorus, 1, arp_octave ? 18 : 22, arp_octave);  // softer when it climbs an octave
     w.bass_bounce(chorus, 54);
     for (int b = 0; b < 4; ++b) w.full_beat(b);
     if (with_fill) w.fill(3);
