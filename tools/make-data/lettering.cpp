@@ -43,7 +43,7 @@ void draw_lettering(canvas& picture, std::string_view text, int x, int y, const 
     auto face_at = [&](int mx, int my) -> bool {
         return mx >= 0 && my >= 0 && mx < mw && my < mh && face[static_cast<size_t>(my) * mw + mx];
     };
-    const int round = s >= 4 ? s / 3 : 0;
+    const int round = style.rounded && s >= 4 ? s / 3 : 0;
     for (int py = 0; py < h; ++py)
         for (int px = 0; px < w; ++px) {
             int fx = px / s, fy = py / s, lx = px % s, ly = py % s;

@@ -11,6 +11,7 @@ struct lettering_style {
     int spacing = 1;         // blank font columns between letters
     colour top, bottom;      // face gradient from the top row of the word to its bottom row
     float bevel = 0.35f;     // strength of the lit top-left and shaded bottom-right edges
+    bool rounded = true;     // cut the outer corners of each stroke
     colour outline;          // ring around the letters
     int outline_px = 1;      // 0 = none
     colour shadow;           // drop shadow

@@ -119,6 +119,7 @@ void neon_word(canvas& c, const char* text, int y, int cell, colour tube) {
     shape.cell = cell;
     shape.top = shape.bottom = hex(0xFFFFFF);
     shape.bevel = 0.0f;
+    shape.rounded = false;  // square joints keep each tube one unbroken outline
     shape.outline_px = 0;
     canvas mask(c.width, c.height);
     draw_lettering(mask, text, (c.width - lettering_width(text, shape)) / 2, y, shape);
