@@ -47,7 +47,8 @@ void carnival_platform::display_present() {
 
 void carnival_platform::raise_priority() {
     // Needs privileges; without them the show simply runs at normal priority.
-    (void)setpriority(PRIO_PROCESS, 0, -10);
+    bool raised = setpriority(PRIO_PROCESS, 0, -10) == 0;
+    test_trace("priority %s", raised ? "raised" : "refused");
 }
 
 bool carnival_platform::sound_init(int mixing_rate) { return music_.init(mixing_rate); }
