@@ -1,6 +1,7 @@
 #include "platform/display.h"
 
 #include "app/find_mode.h"
+#include "raster/raster_state.h"
 
 #include <gtest/gtest.h>
 
@@ -151,4 +152,19 @@ TEST_F(display_fixture, ALargerWindowShowsWholeMultiplesCentredOnBlack) {
             uint32_t expected = inside ? frame->pixels[frame->row_offsets[(y - 10) / 2] + (x - 30) / 2] : 0u;
             ASSERT_EQ(shown[std::size_t(y * 700 + x)], expected) << x << "," << y;
         }
+}
+
+TEST_F(display_fixture, HandsTheBuffersToTheRasterizer) {
+    raster.current = reinterpret_cast<material*>(&raster);  // any stale material
+    raster.frame_ended = false;
+    imagebuffer* frame = create(format_x8r8g8b8, 320, 240);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(raster.pixels, frame->pixels);
+    EXPECT_EQ(raster.width, 320);
+    EXPECT_EQ(raster.height, 240);
+    EXPECT_EQ(raster.row_offsets, frame->row_offsets);
+    EXPECT_EQ(raster.depth, display_depthbuffer()->data);
+    EXPECT_EQ(raster.depth_count, 320 * 240);
+    EXPECT_EQ(raster.current, nullptr);
+    EXPECT_TRUE(raster.frame_ended);
 }
