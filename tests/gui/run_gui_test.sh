@@ -31,6 +31,8 @@ start_x() {
   export DISPLAY=":$(head -n1 "$T/dpy")"
 }
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy CARNIVAL_TEST_DIR=$T
+# Sanitizer builds: what the system libraries keep to the end is not the program's leak.
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 unset WAYLAND_DISPLAY
 mkdir -p "$T/Data" && "$write_module" "$T/Data/modulo.xm" || fail "cannot write the test module"
 
