@@ -30,10 +30,14 @@ void run_main_loop(carnival_platform& platform, const show_calls& show) {
         SDL_Event event;
         if (SDL_PollEvent(&event)) {
             if (event.type == platform.close_event() || event.type == SDL_QUIT) shut_down(platform, show);
-            if (event.type == SDL_KEYDOWN &&
-                (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_F12)) {
-                if (!ending_requested) test_trace("ending requested");
-                ending_requested = true;
+            if (event.type == SDL_KEYDOWN) {
+                SDL_Keycode key = event.key.keysym.sym;
+                if (key == SDLK_ESCAPE || key == SDLK_F12) {
+                    if (!ending_requested) test_trace("ending requested");
+                    ending_requested = true;
+                } else {
+                    test_trace("key %s ignored", SDL_GetKeyName(key));
+                }
             } else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
                 test_trace("click");
                 platform.post_close();

@@ -96,11 +96,16 @@ dialog_keyboard_windowed_esc_ending)
   xdotool windowsize "$W" 700 500
   window_shows_frame "$W" 700 500 2
   xdotool key --window "$W" a
+  wait_for 100 traced 'key A ignored' || fail "the key did not arrive"
+  traced 'ending requested' && fail "a key other than Esc or F12 requested the ending"
   xdotool key --window "$W" Escape
   wait_for 100 traced 'ending requested' || fail "Esc did not request the ending"
-  traced click && fail "a key other than Esc counted"
+  # A second Esc and a click during the ending change nothing: it runs to its end.
+  xdotool key --window "$W" Escape
+  xdotool mousemove --window "$W" 10 10 click 1
   dismiss_box "after the ending"
   traced shutdown || fail "no shutdown"
+  [ "$(grep -c '^ending$' "$T/trace.txt")" -eq 1 ] || fail "the ending did not run exactly once"
   fps_line_on_stdout
   expect_exit 0
   ;;
