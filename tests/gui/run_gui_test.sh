@@ -4,8 +4,9 @@
 # drives it with xdotool and reads what it noted in $CARNIVAL_TEST_DIR/trace.txt.
 set -uo pipefail
 scenario=$1 carnival=$2 write_module=$3
-T=$(mktemp -d) XPID= APID=
+T=$(mktemp -d) XPID= APID= MAIN=$BASHPID
 cleanup() {
+  [ "$BASHPID" = "$MAIN" ] || return  # a failing $(...) ends only itself; its caller exits
   [ -n "$APID" ] && kill -KILL -- -"$APID" 2>/dev/null
   if [ -n "$XPID" ]; then
     kill "$XPID" 2>/dev/null
@@ -53,7 +54,11 @@ dismiss_box() {
   wait_for 200 gone QX-Debug || fail "the box stayed"
 }
 dialog_id() { wait_for 200 have 'Pixel carnival setup' || fail "no setup dialog"; xwin 'Pixel carnival setup'; }
-main_id() { wait_for 400 have 'Pixel carnival' || fail "no main window"; xwin 'Pixel carnival'; }
+# The main window once it has been presented to (SDL may remake a window when it sets up rendering).
+main_id() {
+  wait_for 400 traced 'present window=' || fail "nothing presented"
+  have 'Pixel carnival' || fail "no main window"; xwin 'Pixel carnival'
+}
 # Clicks the middle of a control of the dialog (client coordinates, from its layout).
 click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 dialog_state() { grep '^dialog device' "$T/trace.txt" | tail -n1; }
@@ -78,7 +83,7 @@ case "$scenario" in
 dialog_keyboard_windowed_esc_ending)
   start_x
   launch "$carnival" --data "$T/Data"
-  D=$(dialog_id)
+  D=$(dialog_id) || exit 1
   wait_for 200 traced 'dialog device' || fail "dialog not shown"
   traced 'video driver=x11' || fail "not on the x11 video driver"
   [[ "$(dialog_state)" == *"device=REF mode=320x240x32 full_screen=1 no_sound=0"* ]] || fail "dialog opened on $(dialog_state)"
@@ -88,7 +93,7 @@ dialog_keyboard_windowed_esc_ending)
   dialog_shows_its_picture "$D"
   xdotool key --window "$D" Return
   wait_for 200 traced 'dialog accepted mode=320x240x32 format=22 full_screen=0 no_sound=0' || fail "OK not accepted"
-  W=$(main_id)
+  W=$(main_id) || exit 1
   window_shows_frame "$W" 320 240 1
   traced "loaded data=$T/Data sound=1" || fail "not loaded with sound"
   traced 'priority refused' || fail "the refused priority was not noted"
@@ -112,7 +117,7 @@ dialog_keyboard_windowed_esc_ending)
 dialog_cancel_by_mouse | dialog_cancel_by_escape)
   start_x
   launch "$carnival" --data "$T/Data"
-  D=$(dialog_id)
+  D=$(dialog_id) || exit 1
   wait_for 200 traced 'dialog device' || fail "dialog not shown"
   if [ "$scenario" = dialog_cancel_by_mouse ]; then click_at "$D" 402 178; else xdotool key --window "$D" Escape; fi
   expect_exit 0
@@ -124,7 +129,7 @@ dialog_cancel_by_mouse | dialog_cancel_by_escape)
 dialog_refusal_then_mouse_ok_and_click_close)
   start_x
   launch "$carnival" --data "$T/Data"
-  D=$(dialog_id)
+  D=$(dialog_id) || exit 1
   wait_for 200 traced 'dialog device' || fail "dialog not shown"
   # Open the mode list and pick its sixth entry, 640x480x32 (rows of 14 pixels below the box at y 94).
   click_at "$D" 100 82
@@ -143,7 +148,7 @@ dialog_refusal_then_mouse_ok_and_click_close)
   click_at "$D" 390 84
   click_at "$D" 290 178
   wait_for 200 traced 'dialog accepted mode=320x240x32 format=22 full_screen=0' || fail "OK not accepted"
-  W=$(main_id)
+  W=$(main_id) || exit 1
   window_shows_frame "$W" 320 240 1
   xdotool mousemove --window "$W" 100 50 click 1
   dismiss_box "after the click"
@@ -154,14 +159,14 @@ dialog_refusal_then_mouse_ok_and_click_close)
 dialog_565_mode_f12_ending)
   start_x
   launch "$carnival" --data "$T/Data"
-  D=$(dialog_id)
+  D=$(dialog_id) || exit 1
   wait_for 200 traced 'dialog device' || fail "dialog not shown"
   # The second 320x240x16 entry is the 5-6-5 one; tick No Sound too.
   xdotool key --window "$D" Tab Up Up Up Tab Down Tab space
   wait_for 100 eval '[[ "$(dialog_state)" == *"full_screen=0 no_sound=1"* ]]' || fail "choices not made: $(dialog_state)"
   xdotool key --window "$D" Return
   wait_for 200 traced 'dialog accepted mode=320x240x16 format=23 full_screen=0 no_sound=1' || fail "5-6-5 mode not accepted"
-  W=$(main_id)
+  W=$(main_id) || exit 1
   # 5-6-5 keeps 5 or 6 bits per channel: allow what the dropped bits and their widening can change.
   window_shows_frame "$W" 320 240 1 3
   traced 'loaded data=.* sound=0' || fail "sound was not off"
@@ -174,7 +179,7 @@ dialog_565_mode_f12_ending)
 fullscreen_command_line)
   start_x
   launch "$carnival" --fullscreen --no-sound --data "$T/Data"
-  W=$(main_id)
+  W=$(main_id) || exit 1
   wait_for 200 traced 'present window=' || fail "nothing presented"
   traced 'dialog' && fail "the dialog ran despite the options"
   xdotool mousemove --window "$W" 10 10 click 1
@@ -187,7 +192,7 @@ data_beside_the_program)
   cp "$carnival" "$T/bin/carnival" && cp "$T/Data/modulo.xm" "$T/bin/Data/" || fail "cannot copy the program"
   cd "$T/elsewhere" || fail "no working folder"
   launch "$T/bin/carnival" --windowed
-  W=$(main_id)
+  W=$(main_id) || exit 1
   wait_for 200 traced "loaded data=$T/bin/Data sound=1" || fail "data not taken from beside the program"
   xdotool mousemove --window "$W" 10 10 click 1
   dismiss_box
