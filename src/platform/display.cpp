@@ -6,6 +6,7 @@
 #include "platform/rasterizer_hand_over.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 

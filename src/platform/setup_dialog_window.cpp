@@ -10,8 +10,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <string>
 #include <optional>
+#include <string>
 
 namespace {
 constexpr const char* dialog_caption = "Pixel carnival setup";
