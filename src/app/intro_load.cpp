@@ -103,6 +103,8 @@ void load_flashes(auto& flashes, imagebuffer* target, const auto& windows) {
 void intro_load(intro_platform& platform, const intro_settings& settings) {
     show_platform = &platform;
     show_settings = settings;
+    main_clock.source = &platform.ticks();
+    ending_clock.source = &platform.ticks();
     frame_buffer = platform.display_create(settings);
     set_error_owner(platform.main_window());
     platform.raise_priority();

@@ -119,16 +119,17 @@ TEST(ShowFrame, TimeIsMeasuredBeforeThePresent) {
     double at_present[6] = {};
     uint32_t clock_at_present[6] = {};
     platform.set_frame_sink([&](const imagebuffer&, int64_t index) {
-        if (index < 6) {
-            at_present[index] = demo_time;
-            clock_at_present[index] = platform.clock().now_ms();
-        }
+        if (index >= 6) return;
+        at_present[index] = demo_time;
+        clock_at_present[index] = platform.clock().now_ms();
     });
     LOAD_SHOW(platform, show_settings_for(show_data_dir()));
     for (int i = 0; i < 6; ++i) {
         const double drawn_at = demo_time;
         intro_loop_turn();
-        if (i > 0) EXPECT_EQ(drawn_at, at_present[i - 1]);
+        if (i > 0) {
+            EXPECT_EQ(drawn_at, at_present[i - 1]);
+        }
     }
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(clock_at_present[i], 100u * i);
