@@ -30,7 +30,7 @@ bool intro_ending_step() {
     const double u = ending_time;
     for (int32_t i : ending_tile_order) render_if_active(tiles[i], u);
     for (size_t i = 0; i < words.size(); ++i)
-        if (words[i].is_active(u)) words[i].draw_add(word_places[i].x, word_places[i].y, frame_buffer);
+        if (words[i].is_active(u)) words[i].draw_add(word_places[i].x, word_places[i].y, *frame_buffer);
     for (flash2D& f : end_flashes) render_if_active(f, u);
 
     ending_time = ending_clock.tick();

@@ -5,7 +5,7 @@
 // One line of a scroller of the show: its text and its colour 0x00RRGGBB.
 struct scroller_line {
     const char* text;
-    int32_t colour;
+    uint32_t colour;
 };
 
 // The sixteen lines of each of the three scrollers, in the order they are added: a box of framed rows

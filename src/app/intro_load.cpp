@@ -6,7 +6,8 @@
 #include "app/intro_lines.h"
 #include "app/intro_objects.h"
 #include "app/intro_schedule.h"
-#include "engine3d/math3d.h"
+#include "engine3d/math_init.h"
+#include "formats/q3d_loader.h"
 
 namespace {
 
@@ -34,11 +35,11 @@ void load_bar(picture2D& bar, const char* name) {
 }
 
 // quadro2D draws its picture unclipped around its centre: the picture must lie inside the target.
-void check_placed(const quadro2D& q, const imagebuffer& target, const char* name) {
-    const int32_t left = q.x - q.picture.width / 2;
-    const int32_t top = q.y - q.picture.height / 2;
+void check_placed(const quadro2D& q, const placed_picture& place, const imagebuffer& target) {
+    const int32_t left = place.x - q.picture.width / 2;
+    const int32_t top = place.y - q.picture.height / 2;
     if (left < 0 || top < 0 || left + q.picture.width > target.width || top + q.picture.height > target.height)
-        fail("intro_load: picture " + data_path(name) + " does not fit at its place in the frame");
+        fail("intro_load: picture " + data_path(place.file) + " does not fit at its place in the frame");
 }
 
 void load_scrollers(int32_t top, int32_t bottom) {
@@ -59,7 +60,7 @@ void load_logos() {
         q.set_imagebuffer(layer_buffer);
         q.set_time(p.start, p.end);
         q.set_parameteres(data_path(p.file).c_str(), p.x, p.y, 45, 8, p.split, p.reverse);
-        check_placed(q, *layer_buffer, p.file);
+        check_placed(q, p, *layer_buffer);
         q.init();
     }
 }
@@ -69,7 +70,7 @@ void load_tiles() {
     for (size_t i = 0; i < tiles.size(); ++i) {
         const placed_picture& p = tile_places[i];
         tiles[i].set_parameteres(data_path(p.file).c_str(), p.x, p.y, 45, 8, p.split, p.reverse);
-        check_placed(tiles[i], *frame_buffer, p.file);
+        check_placed(tiles[i], p, *frame_buffer);
     }
     for (size_t i = 0; i < tiles.size(); ++i) tiles[i].set_time(tile_places[i].start, tile_places[i].end);
     for (quadro2D& q : tiles) q.init();
@@ -103,8 +104,6 @@ void load_flashes(auto& flashes, imagebuffer* target, const auto& windows) {
 void intro_load(intro_platform& platform, const intro_settings& settings) {
     show_platform = &platform;
     show_settings = settings;
-    main_clock.source = &platform.ticks();
-    ending_clock.source = &platform.ticks();
     frame_buffer = platform.display_create(settings);
     set_error_owner(platform.main_window());
     platform.raise_priority();
@@ -122,11 +121,11 @@ void intro_load(intro_platform& platform, const intro_settings& settings) {
     bump_layer.set_imagebuffer(layer_buffer);
     bump_layer.set_time(0, 1);
     bump_layer.load_lightmap(data_path("light1.jpg").c_str());
-    bump_layer.set_heightmap_buffer(frame_buffer);
+    bump_layer.set_heightmap_buffer(*frame_buffer);
     bump_layer.init();
 
     scene.set_imagebuffer(frame_buffer);
-    scene.load_scene(data_path("marelo").c_str());
+    load_scene(scene, data_path("marelo").c_str());
     scene.set_time(0, 1);
     scene.init();
 

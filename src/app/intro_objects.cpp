@@ -16,6 +16,17 @@ intro_settings show_settings;
 imagebuffer* frame_buffer = nullptr;
 imagebuffer* layer_buffer = nullptr;
 
-demo_timer main_clock;
+namespace {
+
+// The clocks exist before the platform does: they read its tick count through this.
+class platform_ticks final : public tick_source {
+public:
+    uint32_t now_ms() override { return show_platform->ticks().now_ms(); }
+};
+platform_ticks show_ticks;
+
+}  // namespace
+
+demo_timer main_clock(show_ticks);
 double demo_time = 0.0;
-demo_timer ending_clock;
+demo_timer ending_clock(show_ticks);

@@ -4,11 +4,11 @@
 #include "app/demo_timer.h"
 #include "app/intro_platform.h"
 #include "engine3d/scene_player.h"
+#include "fx2d/TextScroller2D.h"
 #include "fx2d/bump2D.h"
 #include "fx2d/flash2D.h"
 #include "fx2d/picture2D.h"
 #include "fx2d/quadro2D.h"
-#include "fx2d/text_scroller2D.h"
 
 // The show's global objects, defined in this order in one file so that they are constructed in this order
 // before main runs. The programme configures them once in intro_load and draws them every frame after.
@@ -29,7 +29,8 @@ extern intro_settings show_settings;
 extern imagebuffer* frame_buffer;
 extern imagebuffer* layer_buffer;
 
-// The 90-second main clock and the demo time t of the next loop frame; the 16-second ending clock.
+// The 90-second main clock and the demo time t of the next loop frame; the 16-second ending clock. Both
+// read the tick count of the platform given to intro_load.
 extern demo_timer main_clock;
 extern double demo_time;
 extern demo_timer ending_clock;

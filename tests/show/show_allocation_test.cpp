@@ -43,7 +43,7 @@ TEST(ShowAllocation, WholeLoopAndEndingAllocateNothing) {
     EXPECT_EQ(during_show, 0);
     EXPECT_TRUE(platform.close_requested());
     EXPECT_EQ(platform.frames_presented(), 905 + 161);
-    EXPECT_EQ(main_clock.frames, 4 + 161);  // ticks since the restart after frame 900
+    EXPECT_EQ(main_clock.frames(), 4 + 161);  // ticks since the restart after frame 900
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST(ShowFrame, ScrollerEndsAtAQuarterUnderTheFlash) {
             ++text_pixels;
             bool from_a_line = false;
             for (const scroller_line& line : scroller_texts[0])
-                from_a_line = from_a_line || pixel == add_bytes(static_cast<uint32_t>(line.colour), grey(level));
+                from_a_line = from_a_line || pixel == add_bytes(line.colour, grey(level));
             ASSERT_TRUE(from_a_line) << std::hex << pixel;
         }
         EXPECT_EQ(text_pixels > 0, m.text);
@@ -154,7 +154,7 @@ TEST(ShowFrame, LoopRestartsAfterNinetySeconds) {
     EXPECT_EQ(drawn_at[901], 0.0);
     EXPECT_EQ(drawn_at[902], 0.0);
     EXPECT_EQ(drawn_at[903], 100 * 0.001 / 90.0);
-    EXPECT_EQ(main_clock.frames, 4);  // frames since the restart: 901 to 904
+    EXPECT_EQ(main_clock.frames(), 4);  // frames since the restart: 901 to 904
 }
 
 }  // namespace
