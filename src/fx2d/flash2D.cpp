@@ -1,6 +1,6 @@
 #include "fx2d/flash2D.h"
 
-#include "fx2d/blend.h"
+#include "fx2d/byte_runs.h"
 
 #include <cmath>
 
@@ -17,7 +17,5 @@ int flash2D::level_at(double t) const {
 void flash2D::render(double t) {
     if (!target_) return;
     const uint32_t grey = uint32_t(level_at(t)) * 0x010101u;
-    uint32_t* p = target_->pixels;
-    const int32_t paired = target_->count & ~1;
-    for (int32_t i = 0; i < paired; ++i) p[i] = blend_add_bytes(p[i], grey);
+    add_bytes_fill(target_->pixels, grey, target_->count & ~1);
 }

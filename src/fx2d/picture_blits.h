@@ -1,6 +1,7 @@
 #pragma once
 #include "display/pixel_view.h"
 #include "fx2d/blend.h"
+#include "fx2d/byte_runs.h"
 #include "fx2d/clip.h"
 
 #include <cstddef>
@@ -21,6 +22,7 @@ struct half_blend {
 // All four bytes saturate, the top one included.
 struct add_bytes_blend {
     static uint32_t apply(uint32_t s, uint32_t d) { return blend_add_bytes(s, d); }
+    static void run(uint32_t* d, const uint32_t* s, int32_t n) { add_bytes_run(d, s, n); }
 };
 
 // The three colour bytes saturate; the target keeps its top byte.

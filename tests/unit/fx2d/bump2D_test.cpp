@@ -117,6 +117,19 @@ TEST(bump2DDeathTest, InitRefusesMismatchedMaps) {
     EXPECT_EXIT(run(64, 120, 64, 120, false), testing::ExitedWithCode(1), "bump2D: init\\(\\) error: imagebuffer not assigned");
 }
 
+TEST(bump2DDeathTest, InitRefusesTargetsItCannotLight) {
+    auto run = [](int w, int h, bool height_is_target) {
+        imagebuffer target(w, h), heights(w, h);
+        bump2D b;
+        b.set_imagebuffer(&target);
+        b.set_heightmap_buffer(height_is_target ? target : heights);
+        fill_texture(b.lightmap, w, h, [](int, int) { return 0u; });
+        b.init();
+    };
+    EXPECT_EXIT(run(64, 120, true), testing::ExitedWithCode(1), "bump2D: .*heightmap is the target");
+    EXPECT_EXIT(run(16385, 2, false), testing::ExitedWithCode(1), "bump2D: .*wider or taller than 16384");
+}
+
 TEST(bump2DDeathTest, MissingFilesAreFatal) {
     bump2D b;
     EXPECT_EXIT(b.load_lightmap("no/such/light.jpg"), testing::ExitedWithCode(1), "bump2D: lightmap file not found!");

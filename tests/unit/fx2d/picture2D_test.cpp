@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -201,4 +202,25 @@ TEST(picture2D, DrawAddSaturatesEveryByte) {
     p.draw_add(4, 3, target);  // hangs over the right and bottom edges
     EXPECT_EQ(target.pixels[3 * 6 + 5], 0x00FFFFFFu);
     EXPECT_EQ(target.pixels[3 * 6 + 3], 0u);
+}
+
+// Keys from outside data may hold anything: far, huge or not-a-number positions and scales draw
+// nothing or a clipped part, never outside the target.
+TEST(picture2D, WildKeysStayInside) {
+    const float nan = std::nanf(""), big = 1e30f;
+    struct { float x, y, ws, hs; int flags; bool draws; } cases[] = {
+        {nan, 0, 1, 1, 0x46, false}, {0, nan, 1, 1, 0x46, false}, {big, 0, 1, 1, 0x46, false},
+        {-big, -big, 1, 1, 0x10, false}, {0, 0, big, big, 0x45, true}, {0, 0, nan, 2, 0x45, true},
+        {-5, -5, 1e6f, 3, 0x41, true}, {3, 3, 1e-6f, 1e-6f, 0x45, false},
+    };
+    for (const auto& c : cases) {
+        scene s(8, 6);
+        s.p.add_key(0, c.x, c.y, c.ws, c.hs);
+        s.p.add_key(1, c.x, c.y, c.ws, c.hs);
+        s.p.set_flags(c.flags);
+        s.p.render(0.5);
+        int changed = 0;
+        for (int i = 0; i < s.target.count; ++i) changed += s.target.pixels[i] != kTarget;
+        EXPECT_EQ(changed > 0, c.draws) << c.x << "," << c.y << " scales " << c.ws << "," << c.hs;
+    }
 }
