@@ -1,0 +1,43 @@
+#include "raster/raster_state.h"
+
+#include <bit>
+
+#include "display/imagebuffer.h"
+#include "raster/rasterizer.h"
+
+raster_state raster;
+
+void set_target(imagebuffer& frame, depthbuffer& depth) {
+    raster_state& s = raster;
+    s.pixels = frame.pixels;
+    s.width = frame.width;
+    s.height = frame.height;
+    s.row_offsets = frame.row_offsets;
+    s.depth = depth.data;
+    s.depth_count = depth.count;
+    s.depth_offset = 0.0f;
+    s.depth_step = 0.0f;
+    for (int i = 0; i < 512; ++i) {
+        s.add_table[i] = uint8_t(i < 255 ? i : 255);
+        s.sub_table[i] = uint8_t(i < 255 ? 0 : (i + 1) % 256);
+    }
+}
+
+void clear_depth(float value) {
+    const uint32_t bits = std::bit_cast<uint32_t>(1.0f / value);
+    for (int32_t i = 0; i < raster.depth_count; ++i) raster.depth[i] = bits;
+    raster.depth_offset = 0.0f;
+}
+
+void set_depth_step(float near, float /*far*/) { raster.depth_step = 1.0f / near; }
+
+// Every point of the new frame has 1/z <= 1/near, so raising the offset by 1/near puts the whole new
+// frame in front of everything stored before, without clearing the buffer.
+void begin_drawing() {
+    if (!raster.frame_ended) return;
+    raster.depth_offset += raster.depth_step;
+    raster.current = nullptr;
+    raster.frame_ended = false;
+}
+
+void end_frame() { raster.frame_ended = true; }

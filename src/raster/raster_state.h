@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+
+#include "formats/material.h"
+
+// The rasterizer's registers: one global instance shared by the mode selection, the triangle routines
+// and the span routines. Everything a span needs is loaded here once per material change.
+struct raster_state {
+    // Target.
+    uint32_t* pixels = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    const int32_t* row_offsets = nullptr;
+    uint32_t* depth = nullptr;  // float bit patterns, compared as signed integers
+    int32_t depth_count = 0;
+
+    // Depth scheme: stored values are depth_offset + 1/z; the offset rises by depth_step per frame.
+    float depth_offset = 0.0f;
+    float depth_step = 0.0f;
+    bool frame_ended = false;
+
+    // Current material and what it loaded.
+    material* current = nullptr;
+    span_routine span = nullptr;
+    const uint32_t* texels = nullptr;
+    int32_t u_mask = 0;  // texture width - 1
+    int32_t v_mask = 0;  // texture height - 1
+    int32_t width_shift = 0;
+    const uint32_t* env_texels = nullptr;
+    int32_t env_width_shift = 0;
+    int32_t env_last = 0;  // last index of the environment map, the clamp of its reads
+    const uint8_t* transparency = nullptr;
+    const uint8_t* alpha_mix = nullptr;
+    uint32_t fill_colour = 0;  // held at black
+
+    // Entry i = min(i, 255); and entry i = max(i - 255, 0), indexed with a - b + 255.
+    uint8_t add_table[512] = {};
+    uint8_t sub_table[512] = {};
+
+    // Span registers, written by the triangle routine before each span: the row, the two edges (16.16)
+    // and the attributes at the left edge with their per-pixel steps. Integer attributes wrap modulo 2^32.
+    int32_t row = 0;  // index of the row's first pixel
+    int64_t left_x = 0;
+    int64_t right_x = 0;
+    float z = 0.0f;
+    float z_step = 0.0f;
+    uint32_t u = 0, v = 0, env_u = 0, env_v = 0, red = 0, green = 0, blue = 0;
+    uint32_t u_step = 0, v_step = 0, env_u_step = 0, env_v_step = 0;
+    uint32_t red_step = 0, green_step = 0, blue_step = 0;
+};
+
+extern raster_state raster;

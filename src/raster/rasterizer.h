@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+
+#include "engine3d/corner3d.h"
+#include "formats/material.h"
+
+class imagebuffer;
+class depthbuffer;
+struct texture;
+
+// The software rasterizer's public operations. It draws into one target at a time, with a depth buffer
+// that holds offset + 1/z and is raised once per frame instead of being cleared.
+
+// Records the target and its depth buffer, zeroes the depth offset and step, builds the saturating tables.
+void set_target(imagebuffer& frame, depthbuffer& depth);
+
+// Checks that a texture can be drawn (present, power-of-two sides); fatal otherwise. Returns 0.
+int AddUpdate_Texture(texture* t);
+int AddUpdate_AlphaTexture(texture* t);
+
+// Builds the material's tables and chooses its triangle and span routines.
+void prepare_material(material& m);
+
+// Makes m current and returns its triangle routine; for no material the routine that draws nothing.
+triangle_routine select_material(material* m);
+
+// Fills the depth buffer with 1/value and zeroes the depth offset.
+void clear_depth(float value);
+
+// Depth step = 1/near; far is not used.
+void set_depth_step(float near, float far);
+
+// Once per frame before the first triangle: raises the depth offset if the last frame ended.
+void begin_drawing();
+
+// After the last triangle of a frame.
+void end_frame();
+
+// The empty triangle routine.
+void draw_nothing(const corner3D* a, const corner3D* b, const corner3D* c);

@@ -1,0 +1,272 @@
+// Every member of the span family against a per-pixel model of its stages.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "raster/raster_state.h"
+#include "raster/span_kind.h"
+#include "unit/raster/raster_fixture.h"
+
+namespace {
+
+constexpr int W = 64, H = 4, ROW = 2;
+constexpr int TEX_W = 16, TEX_H = 8, ENV_W = 8, ENV_H = 8;
+
+uint32_t ch(uint32_t p, int shift) { return (p >> shift) & 0xFF; }
+uint32_t rgb(uint32_t r, uint32_t g, uint32_t b) { return (r << 16) | (g << 8) | b; }
+
+template <class F>
+uint32_t channels(uint32_t a, uint32_t b, F f) {
+    return rgb(f(ch(a, 16), ch(b, 16)), f(ch(a, 8), ch(b, 8)), f(ch(a, 0), ch(b, 0)));
+}
+
+struct registers {
+    int64_t left_x, right_x;
+    float z, z_step;
+    uint32_t u, v, eu, ev, r, g, b;
+    uint32_t du, dv, deu, dev, dr, dg, db;
+};
+
+struct world {
+    std::vector<uint32_t> tex, env;
+    std::vector<uint8_t> transparency, alpha_mix;
+    float offset;
+};
+
+int light_of(uint32_t reg) { return std::clamp(int32_t(reg) >> 16, 0, 255); }
+
+// The colour of one pixel, written from the stage definitions with plain min/max arithmetic.
+uint32_t model_colour(const span_kind& k, const world& w, uint32_t u, uint32_t v, uint32_t eu, uint32_t ev,
+                      uint32_t lr, uint32_t lg, uint32_t lb) {
+    const uint32_t t = w.tex[size_t(((int32_t(v) >> 16) & (TEX_H - 1)) * TEX_W + ((int32_t(u) >> 16) & (TEX_W - 1)))];
+    const int64_t env_index = int64_t(int32_t(ev) >> 16) * ENV_W + (int32_t(eu) >> 16);
+    const uint32_t e = w.env[size_t(std::clamp<int64_t>(env_index, 0, ENV_W * ENV_H - 1))];
+    const uint32_t light = rgb(lr, lg, lb);
+    const auto& M = w.alpha_mix;
+    uint32_t c = 0;
+    switch (k.colour) {
+        case colour_source::fill: return 0;
+        case colour_source::light: return light;
+        case colour_source::texel: c = t; break;
+        case colour_source::env: c = e; break;
+        case colour_source::maps:
+            c = channels(t, e, [&](uint32_t x, uint32_t y) -> uint32_t {
+                switch (k.maps_mix) {
+                    case MIX_ADD: return std::min(x + y, 255u);
+                    case MIX_TEXSUBENV: return x > y ? x - y : 0;
+                    case MIX_ENVSUBTEX: return y > x ? y - x : 0;
+                    case MIX_BLEND50: return x / 2 + y / 2;
+                    default: return (x + M[y] - M[x]) % 256;
+                }
+            });
+    }
+    return channels(c, light, [&](uint32_t x, uint32_t l) -> uint32_t {
+        switch (k.light_mix) {
+            case 0: return x;
+            case MIX_ADD: return std::min(x + l, 255u);
+            case MIX_SUB: return x > l ? x - l : 0;
+            case MIX_BLEND50: return x / 2 + l / 2;
+            default:  // BLEND3DS; on a BLEND50 maps mix it keeps the mix's full value
+                return k.maps_mix == MIX_BLEND50 ? x * (l / 2) / 128 : (x / 2) * (l / 2) / 64;
+        }
+    });
+}
+
+uint32_t model_blend(blend_kind blend, uint32_t c, uint32_t b, const world& w) {
+    switch (blend) {
+        case blend_kind::opaque: return c;
+        case blend_kind::half: return channels(c, b, [](uint32_t x, uint32_t y) { return x / 2 + y / 2; });
+        case blend_kind::table:
+            return channels(c, b, [&](uint32_t x, uint32_t y) {
+                return (y + w.transparency[x] - w.transparency[y]) % 256;
+            });
+        case blend_kind::add: {
+            // Blue saturates exactly; green and red lose their lowest bit to the carry from below.
+            const uint32_t blue = ch(c, 0) + ch(b, 0);
+            const uint32_t green = (ch(c, 8) & 0xFE) + (ch(b, 8) & 0xFE) + (blue > 255);
+            const uint32_t red = (ch(c, 16) & 0xFE) + (ch(b, 16) & 0xFE) + (green > 255);
+            return ((red > 255) << 24) | rgb(std::min(red, 255u), std::min(green, 255u), std::min(blue, 255u));
+        }
+        case blend_kind::nothing: return b;
+    }
+    return b;
+}
+
+struct row_state {
+    std::vector<uint32_t> pixels, depth;
+};
+
+// The expected target after one span, pixel by pixel from the left edge.
+row_state model_span(const span_kind& k, const registers& reg, const world& w, row_state row) {
+    if (k.blend == blend_kind::nothing) return row;
+    const int64_t first = int64_t(std::floor((double(reg.left_x) + 65535.0) / 65536.0));
+    const int64_t end = std::min<int64_t>(int64_t(std::floor((double(reg.right_x) + 65535.0) / 65536.0)), W);
+    float z = reg.z;
+    int64_t x = first;
+    if (x < 0) {
+        z += reg.z_step * float(-x);
+        x = 0;
+    }
+    for (; x < end; ++x) {
+        const uint32_t n = uint32_t(x - first);
+        const float value = w.offset + z;
+        const size_t i = size_t(x);
+        if (std::bit_cast<int32_t>(value) > int32_t(row.depth[i])) {
+            const uint32_t c = model_colour(k, w, reg.u + n * reg.du, reg.v + n * reg.dv, reg.eu + n * reg.deu,
+                                            reg.ev + n * reg.dev, light_of(reg.r + n * reg.dr),
+                                            light_of(reg.g + n * reg.dg), light_of(reg.b + n * reg.db));
+            row.pixels[i] = model_blend(k.blend, c, row.pixels[i], w);
+            if (k.writes_depth) row.depth[i] = std::bit_cast<uint32_t>(value);
+        }
+        z += reg.z_step;
+    }
+    return row;
+}
+
+// Spans of each member: inside, across the left border, past the right border, lights overshooting
+// their range, environment coordinates leaving the map.
+struct span_case {
+    const char* name;
+    int64_t left_x, right_x;
+    float z_step;
+    int32_t light_start, light_step;  // 16.16
+    int32_t env_u_step;               // 16.16
+};
+
+const span_case span_cases[] = {
+    {"inside", 3 * 65536 + 100, 40 * 65536 - 7, 0.004f, 10 << 16, 3 << 16, 20000},
+    {"left border", -9 * 65536 - 30000, 20 * 65536, -0.003f, 254 << 16, -4 << 16, 50000},
+    {"right border", 50 * 65536 + 65535, 90 * 65536, 0.01f, 0, 5 << 16, -70000},
+    {"light overshoot", 0, W * 65536, 0.002f, 250 << 16, 1 << 16, 900000},
+    {"empty", 20 * 65536 + 1, 20 * 65536 + 100, 0.0f, 0, 0, 0},
+};
+
+class span_family : public ::testing::TestWithParam<span_member> {};
+
+TEST_P(span_family, matches_the_model_of_its_stages) {
+    const span_member member = GetParam();
+    std::mt19937 rng(1234);
+    auto word = [&] { return uint32_t(rng()) & 0xFFFFFFu; };
+    auto byte = [&] { return uint8_t(rng()); };
+
+    world w;
+    w.tex.resize(TEX_W * TEX_H);
+    w.env.resize(ENV_W * ENV_H);
+    w.transparency.resize(256);
+    w.alpha_mix.resize(256);
+    for (auto& p : w.tex) p = word();
+    for (auto& p : w.env) p = word();
+    for (auto& p : w.transparency) p = byte();
+    for (auto& p : w.alpha_mix) p = byte();
+    w.offset = 0.25f;
+
+    imagebuffer frame(W, H);
+    depthbuffer depth(W, H);
+    set_target(frame, depth);
+    raster_state& s = raster;
+    s.depth_offset = w.offset;
+    s.texels = w.tex.data();
+    s.u_mask = TEX_W - 1;
+    s.v_mask = TEX_H - 1;
+    s.width_shift = 4;
+    s.env_texels = w.env.data();
+    s.env_width_shift = 3;
+    s.env_last = ENV_W * ENV_H - 1;
+    s.transparency = w.transparency.data();
+    s.alpha_mix = w.alpha_mix.data();
+
+    for (const span_case& sc : span_cases) {
+        SCOPED_TRACE(sc.name);
+        for (int32_t i = 0; i < frame.count; ++i) {
+            frame.pixels[i] = word();
+            // Stored depths spread around the span's values so that some pixels pass and some fail.
+            depth.data[i] = std::bit_cast<uint32_t>(0.5f + float(rng() % 1000) / 1000.0f);
+        }
+        const registers reg{sc.left_x,
+                            sc.right_x,
+                            0.6f,
+                            sc.z_step,
+                            uint32_t(rng()),
+                            uint32_t(rng()),
+                            uint32_t(3 * 65536 + 1234),
+                            uint32_t(5 * 65536 + 999),
+                            uint32_t(sc.light_start),
+                            uint32_t(sc.light_start + 7 * 65536 / 3),
+                            uint32_t(sc.light_start / 2),
+                            uint32_t(rng() % 300000) - 150000u,
+                            uint32_t(rng() % 300000) - 150000u,
+                            uint32_t(sc.env_u_step),
+                            uint32_t(-sc.env_u_step / 3),
+                            uint32_t(sc.light_step),
+                            uint32_t(-sc.light_step),
+                            uint32_t(sc.light_step / 2)};
+        row_state before{{frame.pixels, frame.pixels + frame.count}, {depth.data, depth.data + depth.count}};
+        row_state row_before{{frame.pixels + ROW * W, frame.pixels + (ROW + 1) * W},
+                             {depth.data + ROW * W, depth.data + (ROW + 1) * W}};
+        const row_state expected = model_span(member.kind, reg, w, row_before);
+
+        s.row = frame.row_offsets[ROW];
+        s.left_x = reg.left_x;
+        s.right_x = reg.right_x;
+        s.z = reg.z;
+        s.z_step = reg.z_step;
+        s.u = reg.u, s.v = reg.v, s.env_u = reg.eu, s.env_v = reg.ev, s.red = reg.r, s.green = reg.g, s.blue = reg.b;
+        s.u_step = reg.du, s.v_step = reg.dv, s.env_u_step = reg.deu, s.env_v_step = reg.dev;
+        s.red_step = reg.dr, s.green_step = reg.dg, s.blue_step = reg.db;
+        member.routine();
+
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                const size_t i = size_t(y * W + x);
+                const uint32_t want_pixel = y == ROW ? expected.pixels[size_t(x)] : before.pixels[i];
+                const uint32_t want_depth = y == ROW ? expected.depth[size_t(x)] : before.depth[i];
+                ASSERT_EQ(frame.pixels[i], want_pixel) << "pixel " << x << "," << y;
+                ASSERT_EQ(depth.data[i], want_depth) << "depth " << x << "," << y;
+            }
+        }
+        if (member.kind.blend != blend_kind::nothing && sc.left_x < sc.right_x - 65536) {
+            // The case must exercise the member: some pixels drawn.
+            EXPECT_NE(expected.depth == row_before.depth && expected.pixels == row_before.pixels, true);
+        }
+    }
+}
+
+std::string member_name(const ::testing::TestParamInfo<span_member>& info) {
+    const span_kind& k = info.param.kind;
+    static const char* colours[] = {"fill", "light", "texel", "env", "maps"};
+    static const char* blends[] = {"opaque", "add", "half", "table", "nothing"};
+    std::string name = colours[int(k.colour)];
+    if (k.maps_mix) name += "_mix" + std::to_string(k.maps_mix);
+    if (k.light_mix) name += "_light" + std::to_string(k.light_mix);
+    name += std::string("_") + blends[int(k.blend)];
+    if (k.writes_depth && k.blend != blend_kind::opaque) name += "_depth";
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(all_members, span_family, ::testing::ValuesIn(span_members().begin(), span_members().end()),
+                         member_name);
+
+// The family is exactly the members the drawing modes need: 70 distinct stage combinations.
+TEST(span_family_set, has_seventy_distinct_members_with_their_own_routines) {
+    std::set<std::tuple<int, int, int, int, bool>> kinds;
+    std::set<span_routine> routines;
+    int writers = 0;
+    for (const span_member& m : span_members()) {
+        const span_kind& k = m.kind;
+        kinds.insert({int(k.colour), k.maps_mix, k.light_mix, int(k.blend), k.writes_depth});
+        routines.insert(m.routine);
+        writers += k.writes_depth;
+        EXPECT_EQ(find_span(k), m.routine);
+    }
+    EXPECT_EQ(kinds.size(), 70u);
+    EXPECT_EQ(routines.size(), 70u);
+    // Opaque members (1 + 1 + 1 + 1 + 4 + 4 + 5 + 20) and the half blends of the unlit texel and env texel.
+    EXPECT_EQ(writers, 37 + 2);
+    EXPECT_EQ(find_span({colour_source::fill, 0, 0, blend_kind::half, false}), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// Registering a texture checks that it can be drawn: present, with power-of-two sides.
+#include <gtest/gtest.h>
+
+#include "unit/raster/raster_fixture.h"
+
+namespace {
+
+auto black = [](int, int) { return 0u; };
+
+TEST(texture_check, accepts_power_of_two_sides) {
+    for (auto [w, h] : {std::pair{256, 128}, {1, 1}, {1, 64}, {1024, 2}}) {
+        auto t = make_texture(w, h, black);
+        EXPECT_EQ(AddUpdate_Texture(t.get()), 0) << w << "x" << h;
+        EXPECT_EQ(AddUpdate_AlphaTexture(t.get()), 0) << w << "x" << h;
+    }
+}
+
+struct bad_size {
+    int32_t width, height;
+};
+
+class texture_check_rejects : public ::testing::TestWithParam<bad_size> {};
+
+TEST_P(texture_check_rejects, sides_that_are_not_powers_of_two) {
+    auto t = make_texture(GetParam().width, GetParam().height, black, "WOOD.PNG");
+    EXPECT_EXIT(AddUpdate_Texture(t.get()), ::testing::ExitedWithCode(1), "WOOD\\.PNG has no power of 2 dimensions");
+}
+
+INSTANTIATE_TEST_SUITE_P(sizes, texture_check_rejects,
+                         ::testing::Values(bad_size{256, 100}, bad_size{0, 4}, bad_size{3, 4}, bad_size{0, 0},
+                                           bad_size{6, 6}));
+
+TEST(texture_check, stops_on_a_missing_texture) {
+    EXPECT_EXIT(AddUpdate_Texture(nullptr), ::testing::ExitedWithCode(1), "AddUpdate_Texture: texture passed is NULL");
+    EXPECT_EXIT(AddUpdate_AlphaTexture(nullptr), ::testing::ExitedWithCode(1),
+                "AddUpdate_AlphaTexture: texture passed is NULL");
+}
+
+TEST(texture_check, preparing_a_material_checks_both_maps) {
+    auto good = make_texture(8, 8, black);
+    auto bad = make_texture(8, 12, black, "SKY.JPG");
+    material m;
+    m.texture = good.get();
+    m.envmap = bad.get();
+    EXPECT_EXIT(prepare_material(m), ::testing::ExitedWithCode(1), "SKY\\.JPG has no power of 2 dimensions");
+}
+
+}  // namespace
