@@ -8,6 +8,9 @@
 #include "engine3d/scene_player.h"
 #include "formats/q3d_loader.h"
 
+// Keeps the results alive so that no reading is optimised away.
+volatile std::size_t g_sink;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     scene_player scene;
     scene.materials.resize(3);
@@ -15,7 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     scene.material_count = 1;
     scene.material_tracks.resize(1);
     const std::string failure = walk_chunks(scene, std::span<const uint8_t>(data, size));
-    static volatile std::size_t sink;
-    sink = failure.size() + scene.objects.size();
+    g_sink = failure.size() + scene.objects.size();
     return 0;
 }

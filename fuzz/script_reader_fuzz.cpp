@@ -7,6 +7,9 @@
 
 #include "formats/script_reader.h"
 
+// Keeps the results alive so that no reading is optimised away.
+volatile std::size_t g_sink;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string text = clean_script(std::string_view(reinterpret_cast<const char*>(data), size));
     std::size_t seen = 0;
@@ -24,7 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         seen += static_cast<std::size_t>(next_block(text, pos) + open_block(text, pos) + next_key(text, pos));
         seen += read_word(text, pos).length + read_key(text, pos).length;
     }
-    static volatile std::size_t sink;
-    sink = seen;
+    g_sink = seen;
     return 0;
 }
