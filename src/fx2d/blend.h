@@ -11,14 +11,13 @@ inline uint32_t blend_add(uint32_t a, uint32_t b) {
     return sum | (carry - (carry >> 8));
 }
 
-// Unsigned saturating add of each of the four bytes, the top byte included.
+// Unsigned saturating add of each of the four bytes, the top one included. Bit-parallel: the low seven
+// bits of each byte add without crossing bytes, then each byte's carry out becomes a 0xFF mask.
 inline uint32_t blend_add_bytes(uint32_t a, uint32_t b) {
-    uint32_t result = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        uint32_t s = ((a >> shift) & 0xFF) + ((b >> shift) & 0xFF);
-        result |= (s > 0xFF ? 0xFFu : s) << shift;
-    }
-    return result;
+    const uint32_t low = (a & 0x7F7F7F7Fu) + (b & 0x7F7F7F7Fu);
+    const uint32_t top = (a ^ b) & 0x80808080u;
+    const uint32_t carry = ((a & b) | (top & low)) & 0x80808080u;
+    return (low ^ top) | ((carry >> 7) * 0xFFu);
 }
 
 // Average that drops each channel's lowest bit and clears the top byte.
