@@ -98,10 +98,10 @@ void write_mesh(q3d_writer& w, const char* name, const char* parent, int32_t mat
 
 // A disc of rings from the rim inwards, mapped flat so the tiles keep their squares.
 scene_mesh plaza() {
-    const float radii[] = {460, 370, 295, 235, 185, 145, 110, 80, 52, 26, 0};
+    const float radii[] = {460, 340, 250, 180, 125, 80, 40, 0};
     std::vector<profile_point> profile;
     for (float r : radii) profile.push_back({r, 0.0f, 0.0f});
-    scene_mesh m = lathe(profile, 40, 1.0f, FLOOR);
+    scene_mesh m = lathe(profile, 28, 1.0f, FLOOR);
     m.uvs.clear();
     for (const q3d_vec& p : m.points) m.add_uv(p.x / 240.0f, p.y / 240.0f);
     for (std::size_t i = 0; i < m.faces.size(); ++i) m.mapping[i] = {m.faces[i].a, m.faces[i].b, m.faces[i].c, FLOOR};
@@ -111,10 +111,10 @@ scene_mesh plaza() {
 // The turning part of the carousel: deck, lamp skirt, column, poles, roof with its hem and finial.
 scene_mesh carousel() {
     scene_mesh m = lathe({{84, 2, 0}, {84, 13, 1}}, 32, 10.0f, SKIRT);
-    m.append(lathe({{84, 13, 0.3f}, {40, 13, 0.6f}, {0, 13, 0.85f}}, 32, 2.0f, STRIPES));
+    m.append(lathe({{84, 13, 0.3f}, {0, 13, 0.85f}}, 32, 2.0f, STRIPES));
     m.append(lathe({{8, 13, 0}, {8, 96, 1}}, 10, 1.0f, CHROME));
     for (int i = 0; i < 8; ++i) {
-        scene_mesh pole = lathe({{1.6f, 13, 0}, {1.6f, 94, 1}}, 5, 1.0f, CHROME);
+        scene_mesh pole = lathe({{1.6f, 13, 0}, {1.6f, 94, 1}}, 4, 1.0f, CHROME);
         const float a = 2.0f * pi * static_cast<float>(i) / 8.0f;
         translate(pole, v3(62.0f * std::cos(a), 62.0f * std::sin(a), 0.0f));
         m.append(pole);
@@ -123,10 +123,10 @@ scene_mesh carousel() {
                              {34, 134, 0.8f, 1}, {0, 146, 1, 1}},
                             24, 2.0f, STRIPES);
     m.append(roof);
-    scene_mesh rim = torus(100.0f, 2.5f, 24, 4, CHROME);
+    scene_mesh rim = torus(100.0f, 2.5f, 24, 3, CHROME);
     translate(rim, v3(0, 0, 106));
     m.append(rim);
-    scene_mesh finial = sphere(5.0f, 8, 6, 1.3f, BALLOON);
+    scene_mesh finial = sphere(5.0f, 6, 5, 1.3f, BALLOON);
     translate(finial, v3(0, 0, 152));
     m.append(finial);
     return m;
@@ -134,7 +134,7 @@ scene_mesh carousel() {
 
 // A stylised horse along +x, its origin at the pole: body, raised head and neck, legs, tail.
 scene_mesh horse() {
-    scene_mesh m = sphere(7.0f, 8, 6, 0.8f, HORSE);
+    scene_mesh m = sphere(7.0f, 8, 5, 0.8f, HORSE);
     scale(m, v3(2.0f, 1.0f, 1.0f));
     scene_mesh head = sphere(4.5f, 6, 4, 1.0f, HORSE);
     scale(head, v3(1.8f, 0.8f, 1.0f));
@@ -179,7 +179,7 @@ constexpr int gondolas = 8;
 scene_mesh wheel() {
     scene_mesh m;
     for (float y : {-12.0f, 12.0f}) {
-        scene_mesh rim = torus(wheel_radius, 2.5f, 32, 3, CHROME);
+        scene_mesh rim = torus(wheel_radius, 2.5f, 24, 3, CHROME);
         rotate_x(rim, pi / 2);
         translate(rim, v3(0, y, 0));
         m.append(rim);
@@ -200,16 +200,16 @@ scene_mesh wheel() {
 scene_mesh gondola() {
     scene_mesh m = box(v3(-0.8f, -0.8f, -10.0f), v3(0.8f, 0.8f, 0.0f), STEEL);
     m.append(lathe({{0, -30, 0, 2}, {9, -30, 0.1f, 1}, {12, -22, 0.4f, 1}, {11, -16, 0.6f, 4}, {0, -16, 0.7f, 4}},
-                   8, 1.0f, CABIN));
-    m.append(lathe({{0, -11, 0.3f, 2}, {14, -11, 0, 1}, {0, -3, 0.9f, 1}}, 8, 2.0f, STRIPES));
+                   6, 1.0f, CABIN));
+    m.append(lathe({{0, -11, 0.3f, 2}, {14, -11, 0, 1}, {0, -3, 0.9f, 1}}, 6, 2.0f, STRIPES));
     return m;
 }
 
 scene_mesh big_top() {
-    scene_mesh m = lathe({{96, 0, 0.3f}, {96, 46, 0.7f}}, 32, 2.0f, STRIPES);
+    scene_mesh m = lathe({{96, 0, 0.3f}, {96, 46, 0.7f}}, 24, 2.0f, STRIPES);
     m.append(lathe({{0, 46, 0.3f, 2}, {106, 46, 0, 2}, {106, 52, 0.22f, 1}, {64, 84, 0.5f, 1}, {26, 128, 0.8f, 1},
                     {0, 154, 1, 1}},
-                   32, 2.0f, STRIPES));
+                   24, 2.0f, STRIPES));
     scene_mesh pole = lathe({{1.5f, 150, 0}, {1.5f, 178, 1}, {0, 182, 1}}, 5, 1.0f, CHROME);
     m.append(pole);
     return m;
@@ -270,7 +270,7 @@ void write_floaters(q3d_writer& w) {
     int n = 0;
     for (const floater& f : floaters) {
         const bool balloon = f.material == BALLOON;
-        const scene_mesh m = balloon ? sphere(f.radius, 10, 8, 1.2f, BALLOON) : sphere(f.radius, 8, 6, 1.0f, GLASS);
+        const scene_mesh m = balloon ? sphere(f.radius, 10, 7, 1.2f, BALLOON) : sphere(f.radius, 8, 5, 1.0f, GLASS);
         write_mesh(w, f.name, "", f.material, v3(f.x, f.y, f.z), m);
         std::vector<q3d_vector_key> path;
         for (int k = 0; k <= 6; ++k) {
