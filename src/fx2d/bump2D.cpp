@@ -54,6 +54,7 @@ void bump2D::init() {
     if (rows > 0) {
         heights_.assign(size_t(rows + 2) * size_t(target_->width), 0);
         light_index_.assign(size_t(target_->width), 0);
+        light_row_.assign(size_t(target_->width), 0);
     }
 }
 
@@ -77,6 +78,7 @@ void bump2D::render(double) {
     const int16_t w16 = int16_t(w);
     const uint32_t* light = lightmap.pixels;
     int32_t* index = light_index_.data();
+    uint32_t* lit = light_row_.data();
     for (int32_t i = first_row; i <= last_row; ++i) {
         // Flat indexing: column -1 is the last pixel of the row above, column w the first of the next.
         const int16_t* h = heights + size_t(i - first_row + 1) * size_t(w);
@@ -87,8 +89,10 @@ void bump2D::render(double) {
             const int16_t v = int16_t(std::clamp(int16_t(2 * (h[j + w] - h[j - w]) + i), int16_t(0), max_v));
             index[j] = int32_t(v) * w16 + int32_t(u);
         }
+        // The lookups alone, then the blend as a plain run the compiler does four pixels at a time.
+        for (int32_t j = 0; j < w; ++j) lit[j] = light[index[j]];
         const uint32_t* s = heightmap.pixels + rows[i] + 1;
         uint32_t* p = target_->pixels + rows[i] + 1;
-        for (int32_t j = 0; j < w; ++j) p[j] = blend_add(light[index[j]], s[j]);
+        for (int32_t j = 0; j < w; ++j) p[j] = blend_add(lit[j], s[j]);
     }
 }
