@@ -1,13 +1,13 @@
 #include "display/pixels.h"
 
 #include <cstring>
+#include <cwchar>
 
 void fill_pixels(uint32_t* destination, uint32_t value, uint32_t count) {
-    // Pairs of words per step, as the buffers are filled by whole even rows; the compiler vectorises it.
-    const uint64_t pair = (uint64_t(value) << 32) | value;
-    uint32_t pairs = count / 2;
-    for (uint32_t i = 0; i < pairs; ++i) std::memcpy(destination + 2 * i, &pair, sizeof pair);
-    if (count & 1) destination[count - 1] = value;
+    // wchar_t is a 32-bit word here, so the C library's tuned wide-character fill is a word fill
+    // running at memset speed.
+    static_assert(sizeof(wchar_t) == sizeof(uint32_t));
+    std::wmemset(reinterpret_cast<wchar_t*>(destination), static_cast<wchar_t>(value), count);
 }
 
 void copy_pixels(uint32_t* destination, const uint32_t* source, int32_t count) {

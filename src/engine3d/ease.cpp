@@ -1,4 +1,4 @@
-#include "engine3d/track_key.h"
+#include "engine3d/ease.h"
 
 float ease(float u, float ease_from, float ease_to) {
     const float sum = ease_from + ease_to;

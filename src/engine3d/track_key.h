@@ -15,7 +15,3 @@ struct track_key {
     float ease_to = 0;
     float ease_from = 0;
 };
-
-// Remaps the segment parameter u in [0, 1] for ease from the start key and ease to the end key
-// (their sum is scaled down to 1 when larger).
-float ease(float u, float ease_from, float ease_to);

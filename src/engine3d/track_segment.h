@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine3d/track_key.h"
+#include "engine3d/ease.h"
 
 // Where a frame time falls on a track: on one key's value, or inside the segment from key end-1 to
 // key end at eased parameter u.

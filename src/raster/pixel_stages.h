@@ -24,6 +24,18 @@ inline uint32_t light_byte(uint32_t reg) {
     return uint32_t(l < 0 ? 0 : (l > 255 ? 255 : l));
 }
 
+// The same for three channels known to stay in 0..255: their integer parts packed without clamps.
+inline uint32_t pack_light_in_range(uint32_t r, uint32_t g, uint32_t b) {
+    return (r & 0xFF0000u) | ((g >> 8) & 0xFF00u) | (b >> 16);
+}
+
+// Whether start + i x step stays in 0..255 x 65536 for every i of a run of count pixels.
+inline bool light_stays_in_range(uint32_t start, uint32_t step, int64_t count) {
+    const int64_t first = int32_t(start);
+    const int64_t last = first + int64_t(int32_t(step)) * (count - 1);
+    return first >= 0 && first <= 0xFFFFFF && last >= 0 && last <= 0xFFFFFF;
+}
+
 template <class Op>
 inline uint32_t per_channel(uint32_t a, uint32_t b, Op op) {
     return pack_rgb(op(channel(a, 16), channel(b, 16)), op(channel(a, 8), channel(b, 8)),

@@ -1,3 +1,4 @@
+#include "engine3d/ease.h"
 #include "engine3d/float_track.h"
 #include "engine3d/rotation_track.h"
 #include "engine3d/vector_track.h"

@@ -127,8 +127,8 @@ row_state model_span(const span_kind& k, const registers& reg, const world& w, r
     return row;
 }
 
-// Spans of each member: inside, across the left border, past the right border, lights overshooting
-// their range, environment coordinates leaving the map.
+// Spans of each member: inside, with every light channel inside 0..255, across the left border, past
+// the right border, lights overshooting their range, environment coordinates leaving the map.
 struct span_case {
     const char* name;
     int64_t left_x, right_x;
@@ -139,6 +139,7 @@ struct span_case {
 
 const span_case span_cases[] = {
     {"inside", 3 * 65536 + 100, 40 * 65536 - 7, 0.004f, 10 << 16, 3 << 16, 20000},
+    {"light in range", 2 * 65536, 45 * 65536 + 5, -0.002f, 100 << 16, 1 << 16, -30000},
     {"left border", -9 * 65536 - 30000, 20 * 65536, -0.003f, 254 << 16, -4 << 16, 50000},
     {"right border", 50 * 65536 + 65535, 90 * 65536, 0.01f, 0, 5 << 16, -70000},
     {"light overshoot", 0, W * 65536, 0.002f, 250 << 16, 1 << 16, 900000},

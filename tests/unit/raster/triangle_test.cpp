@@ -69,6 +69,14 @@ TEST_F(triangle, covers_the_same_pixels_whatever_the_corner_order) {
     } while (std::next_permutation(c.begin(), c.end()));
 }
 
+TEST_F(triangle, interpolates_light_along_rows_and_across_pixels) {
+    // Red grows by one per pixel to the right, green by one per row down, blue stays.
+    draw(rgb, lit_corner(0, 0, 0, 0, 77), lit_corner(200, 0, 200, 0, 77), lit_corner(0, 100, 0, 100, 77));
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200 - 2 * y; ++x)
+            ASSERT_EQ(pixel(x, y), uint32_t(x << 16 | y << 8 | 77)) << x << "," << y;
+}
+
 struct rows_case {
     float top, bottom;
     int first, last;

@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+
+#include "app/tick_source.h"
+
+// Wall-clock show time: maps the milliseconds since start onto 0..1 over a fixed duration and counts
+// the frames (ticks) since the duration was set, for the average frame rate. Idle (all zero) until
+// set_duration and start.
+class demo_timer {
+public:
+    explicit demo_timer(tick_source& ticks) : ticks_(&ticks) {}
+
+    // Sets the period that maps to 1.0 and restarts the frame count.
+    void set_duration(double seconds);
+    // Takes the current tick as the start; elapsed becomes 0.
+    void start();
+    // Counts a frame and returns the normalised time elapsed / duration (it keeps growing past 1).
+    double tick();
+
+    double elapsed_seconds() const { return elapsed_ * 0.001; }
+    // Frames per second since set_duration; not finite before the first tick.
+    double average_fps() const { return frames_ / elapsed_seconds(); }
+
+    double duration() const { return duration_; }
+    uint32_t start_tick() const { return start_tick_; }
+    double elapsed_ms() const { return elapsed_; }
+    int32_t frames() const { return frames_; }
+
+private:
+    tick_source* ticks_;
+    double duration_ = 0;
+    uint32_t start_tick_ = 0;
+    double elapsed_ = 0;
+    int32_t frames_ = 0;
+};

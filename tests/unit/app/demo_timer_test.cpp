@@ -1,0 +1,102 @@
+#include "app/demo_timer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+
+TEST(demo_timer, NormalisedTimeFollowsTheTicksEvenAcrossTheWrap) {
+    struct { uint32_t start, later; double duration, want; } cases[] = {
+        {1000, 46000, 90.0, 0.5},
+        {0, 90000, 90.0, 1.0},
+        {5, 5, 16.0, 0.0},
+        {0xFFFFFF00u, 0xFFFFFF00u + 8000u, 16.0, 0.5},  // 8 s, wrapping through 0
+        {0xFFFFFFFFu, 0x00000000u, 1.0, 0.001},
+        {100, 100 + 135000, 90.0, 1.5},  // keeps growing past 1 until restarted
+    };
+    for (auto c : cases) {
+        simulated_ticks ticks;
+        ticks.set(c.start);
+        demo_timer clock(ticks);
+        clock.set_duration(c.duration);
+        clock.start();
+        EXPECT_EQ(clock.start_tick(), c.start);
+        ticks.set(c.later);
+        EXPECT_DOUBLE_EQ(clock.tick(), c.want) << c.start << " -> " << c.later;
+        EXPECT_DOUBLE_EQ(clock.elapsed_seconds(), c.want * c.duration);
+    }
+}
+
+TEST(demo_timer, FramesCountTicksSinceTheDurationWasSet) {
+    simulated_ticks ticks;
+    demo_timer clock(ticks);
+    clock.set_duration(90.0);
+    clock.start();
+    EXPECT_EQ(clock.frames(), 0);
+    EXPECT_EQ(clock.elapsed_ms(), 0);
+    EXPECT_TRUE(std::isnan(clock.average_fps()));  // 0 frames in 0 seconds
+    for (int i = 0; i < 50; ++i) {
+        ticks.advance(20);
+        clock.tick();
+    }
+    EXPECT_EQ(clock.frames(), 50);
+    EXPECT_DOUBLE_EQ(clock.average_fps(), 50.0);
+    clock.start();  // start alone keeps counting
+    ticks.advance(500);
+    clock.tick();
+    EXPECT_EQ(clock.frames(), 51);
+    EXPECT_DOUBLE_EQ(clock.average_fps(), 102.0);
+    clock.set_duration(16.0);
+    EXPECT_EQ(clock.frames(), 0);
+    EXPECT_DOUBLE_EQ(clock.duration(), 16.0);
+}
+
+TEST(demo_timer, TwoTicksWithinOneMillisecondGiveTheSameTime) {
+    simulated_ticks ticks;
+    ticks.set(777);
+    demo_timer clock(ticks);
+    clock.set_duration(90.0);
+    clock.start();
+    ticks.advance(450);
+    const double first = clock.tick();
+    EXPECT_EQ(clock.tick(), first);
+    EXPECT_EQ(clock.frames(), 2);
+}
+
+TEST(demo_timer, SlowFrameOvershootsAndTheRestartBeginsAgainAtZero) {
+    simulated_ticks ticks;
+    demo_timer clock(ticks);
+    clock.set_duration(90.0);
+    clock.start();
+    ticks.advance(89000);
+    EXPECT_LT(clock.tick(), 1.0);
+    ticks.advance(3000);  // one frame of three seconds
+    const double t = clock.tick();
+    EXPECT_DOUBLE_EQ(t, 92.0 / 90.0);
+    clock.set_duration(90.0);
+    clock.start();
+    ticks.advance(900);
+    EXPECT_DOUBLE_EQ(clock.tick(), 0.01);
+}
+
+TEST(tick_source, SimulatedTicksMoveOnlyWhenTold) {
+    simulated_ticks ticks;
+    EXPECT_EQ(ticks.now_ms(), 0u);
+    ticks.advance(40);
+    ticks.advance(2);
+    EXPECT_EQ(ticks.now_ms(), 42u);
+    ticks.set(0xFFFFFFF0u);
+    ticks.advance(0x20);
+    EXPECT_EQ(ticks.now_ms(), 0x10u);
+}
+
+TEST(tick_source, MonotonicTicksAreTheSteadyClocksMilliseconds) {
+    using namespace std::chrono;
+    auto ms = [] { return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count()); };
+    monotonic_ticks ticks;
+    const uint32_t before = ms();
+    const uint32_t now = ticks.now_ms();
+    const uint32_t after = ms();
+    EXPECT_LE(uint32_t(now - before), uint32_t(after - before));
+}

@@ -1,0 +1,70 @@
+#include "image_writers.h"
+
+#include <png.h>
+// jpeglib.h needs FILE and size_t declared first.
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
+
+#include "app/fatal_error.h"
+
+namespace {
+
+FILE* open_for_writing(const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) fatal_error(nullptr, ("make-data: cannot create " + path).c_str());
+    return file;
+}
+
+void close_written(FILE* file, const std::string& path) {
+    if (std::fclose(file) != 0) fatal_error(nullptr, ("make-data: cannot finish writing " + path).c_str());
+}
+
+}  // namespace
+
+void write_png(const std::string& path, const canvas& picture) {
+    const std::vector<uint8_t> rgb = picture.rgb8();
+    FILE* file = open_for_writing(path);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) fatal_error(nullptr, ("make-data: libpng failed writing " + path).c_str());
+    png_init_io(png, file);
+    png_set_compression_level(png, 9);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < picture.height; ++y)
+        png_write_row(png, rgb.data() + static_cast<size_t>(y) * picture.width * 3);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    close_written(file, path);
+}
+
+void write_jpeg(const std::string& path, const canvas& picture, int quality) {
+    const std::vector<uint8_t> rgb = picture.rgb8();
+    FILE* file = open_for_writing(path);
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr jerr{};
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, file);
+    cinfo.image_width = static_cast<JDIMENSION>(picture.width);
+    cinfo.image_height = static_cast<JDIMENSION>(picture.height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    // Full-resolution colour: the bars and the light map carry thin coloured detail.
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        cinfo.comp_info[c].h_samp_factor = 1;
+        cinfo.comp_info[c].v_samp_factor = 1;
+    }
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(rgb.data() + static_cast<size_t>(cinfo.next_scanline) * picture.width * 3);
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    close_written(file, path);
+}
