@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <unordered_map>
 #include <utility>
 
 #include "app/fatal_error.h"
@@ -125,22 +126,65 @@ void shared_normals(scene_object& o) {
     for (vector3D& n : o.normals) normalize_unless_zero(n);
 }
 
-// Stored normal within NORMAL_MERGE of n in every component, the closest one; else a new entry.
-int32_t merge_normal(std::vector<vector3D>& stored, const vector3D& n) {
-    int32_t best = -1;
-    float best_diff = NORMAL_MERGE;
-    for (size_t i = 0; i < stored.size(); ++i) {
-        const vector3D& s = stored[i];
+// The normals of a mesh as they are stored, with a grid over their components so that finding the
+// ones within NORMAL_MERGE of a new normal looks at 27 cells instead of every stored normal. A cell is
+// twice the tolerance wide, so two normals closer than the tolerance are in the same or adjacent cells.
+class normal_store {
+public:
+    // The closest stored normal within NORMAL_MERGE in every component (the earliest on equal
+    // distance); else n becomes a new entry.
+    int32_t merge(const vector3D& n) {
+        int32_t cell[3];
+        const bool placed = cell_of(n, cell);
+        int32_t best = -1;
+        float best_diff = NORMAL_MERGE;
+        if (placed) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dz = -1; dz <= 1; ++dz) {
+                        const auto it = cells_.find(key(cell[0] + dx, cell[1] + dy, cell[2] + dz));
+                        if (it == cells_.end()) continue;
+                        for (int32_t i : it->second) consider(i, n, best, best_diff);
+                    }
+                }
+            }
+        }
+        if (best >= 0) return best;
+        const auto index = static_cast<int32_t>(normals.size());
+        normals.push_back(n);
+        if (placed) cells_[key(cell[0], cell[1], cell[2])].push_back(index);
+        return index;
+    }
+
+    std::vector<vector3D> normals;
+
+private:
+    static constexpr float CELLS_PER_UNIT = 0.5f / NORMAL_MERGE;
+
+    // False for a normal that is not finite: it can match nothing, so it goes unplaced.
+    static bool cell_of(const vector3D& n, int32_t (&cell)[3]) {
+        const float c[3] = {n.x, n.y, n.z};
+        for (int i = 0; i < 3; ++i) {
+            if (!(std::fabs(c[i]) <= 2.0f)) return false;
+            cell[i] = static_cast<int32_t>(std::floor(c[i] * CELLS_PER_UNIT));
+        }
+        return true;
+    }
+    static uint64_t key(int32_t x, int32_t y, int32_t z) {
+        const auto part = [](int32_t v) { return static_cast<uint64_t>(static_cast<uint32_t>(v) & 0x1FFFFFu); };
+        return part(x) << 42 | part(y) << 21 | part(z);
+    }
+    void consider(int32_t i, const vector3D& n, int32_t& best, float& best_diff) const {
+        const vector3D& s = normals[i];
         const float diff = std::max({std::fabs(s.x - n.x), std::fabs(s.y - n.y), std::fabs(s.z - n.z)});
-        if (diff < best_diff) {
+        if (diff < best_diff || (diff == best_diff && best >= 0 && i < best)) {
             best_diff = diff;
-            best = static_cast<int32_t>(i);
+            best = i;
         }
     }
-    if (best >= 0) return best;
-    stored.push_back(n);
-    return static_cast<int32_t>(stored.size() - 1);
-}
+
+    std::unordered_map<uint64_t, std::vector<int32_t>> cells_;
+};
 
 // Three corners per face; corner normals from the smoothing groups of the faces around each vertex.
 void faceted_normals(scene_object& o) {
@@ -166,7 +210,7 @@ void faceted_normals(scene_object& o) {
     std::vector<uint32_t> masks = o.smoothing_groups;
     masks.resize(nf, 0);
     std::vector<int32_t> corner_normal(3 * nf, -1);
-    std::vector<vector3D> stored;
+    normal_store stored;
     std::vector<int32_t> remaining;
     std::vector<int32_t> group;
     for (size_t vi = 0; vi < o.vertices.size(); ++vi) {
@@ -187,7 +231,7 @@ void faceted_normals(scene_object& o) {
             vector3D sum{0.0f, 0.0f, 0.0f};
             for (int32_t fi : group) vector_add(sum, sum, o.faces[fi].normal);
             normalize_unless_zero(sum);
-            const int32_t n = merge_normal(stored, sum);
+            const int32_t n = stored.merge(sum);
             for (int32_t fi : group) {
                 for (int k = 0; k < 3; ++k) {
                     if (o.faces[fi].vertices[k] == &o.vertices[vi]) corner_normal[3 * fi + k] = n;
@@ -195,7 +239,7 @@ void faceted_normals(scene_object& o) {
             }
         }
     }
-    o.normals = std::move(stored);
+    o.normals = std::move(stored.normals);
     for (size_t fi = 0; fi < nf; ++fi) {
         for (int k = 0; k < 3; ++k) o.faces[fi].normals[k] = &o.normals[corner_normal[3 * fi + k]];
     }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "app/fatal_error.h"
 #include "engine3d/face_sort.h"
 #include "engine3d/frame_state.h"
 #include "engine3d/math_init.h"
@@ -75,6 +76,7 @@ void scene_player::link_objects() {
 }
 
 void scene_player::init() {
+    if (target_ == nullptr) fatal_error(error_owner(), "scene_player: init() error: imagebuffer not assigned");
     prepare_materials();
     for (omni_light& l : lights) l.prepare();
     for (scene_camera& c : cameras) c.prepare(*target_);
@@ -102,6 +104,7 @@ void scene_player::init() {
 }
 
 void scene_player::render(double t) {
+    if (target_ == nullptr) return;
     const double span = end_ - start_;
     const double f = span > 0.0 ? (t - start_) / span : 0.0;
     const float frame_time = static_cast<float>(f * (frame_count - 1));

@@ -1,6 +1,7 @@
 #include "formats/q3d_loader.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>

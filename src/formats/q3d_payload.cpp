@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cstring>
-#include <limits>
 
 void q3d_fail(std::string message) { throw q3d_error{std::move(message)}; }
 

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "engine3d/frame_state.h"
+#include "engine3d/modifier.h"
 #include "scene_fixture.h"
 
 using namespace scene_test;
@@ -184,6 +185,48 @@ TEST_F(draw_fixture, DummyBillboardIsFiledAtItsWorldPosition) {
     EXPECT_FLOAT_EQ(t.c.y, 120.0f + half);
     EXPECT_FLOAT_EQ(t.c.u, 65536.0f * 16.0f * 0.99f);
     EXPECT_FLOAT_EQ(t.c.depth, 1.0f / 20.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Moves every point one unit along x and counts its frames.
+class shift_x : public modifier {
+public:
+    void begin_frame(float) override { ++frames; }
+    void deform(const vector3D& p, vector3D& out) override { out = {p.x + 1.0f, p.y, p.z}; }
+    int frames = 0;
+};
+
+TEST_F(draw_fixture, DeformedMeshDrawsItsPlainAndEnvironmentFacesMoved) {
+    add_camera("only");
+    texture env;
+    env.width = 64;
+    env.height = 64;
+    const int plain = add_material("plain", 0);
+    const int chrome = add_material("chrome", MATERIAL_ENVMAPPED);
+    scene.materials[chrome].envmap = &env;
+    const int lit = add_material("lit", 0);
+    scene.materials[lit].lightmixtype = MIX_BLEND50;
+    add_builtins();
+    scene.lights.emplace_back();
+    mesh_object& o = add_object<mesh_object>("mesh");
+    build_mesh(o, {{0, 4, 10}, {0, 0, 10}, {4, 0, 10}, {0, 4, 12}, {0, 0, 12}, {4, 0, 12}, {0, 1, 5}, {0, 0, 5}, {1, 0, 5}},
+               {{0, 1, 2, plain}, {3, 4, 5, chrome}, {6, 7, 8, lit}}, scene.materials);
+    auto* shift = new shift_x;
+    o.modifiers[o.modifier_count++] = shift;
+    init_recording();
+    scene.render(0.0);
+    EXPECT_EQ(shift->frames, 1);
+    ASSERT_EQ(drawn().size(), 2u);  // the lit face of a deformed mesh is not drawn
+    // Material order: plain first. Its corner at (0, 0, 10) moved to x = 1: 160 + 160 / 20 pixels.
+    EXPECT_FLOAT_EQ(drawn()[0].b.x, 168.0f);
+    EXPECT_FLOAT_EQ(drawn()[0].b.y, 120.0f);
+    // The environment face's normal is rebuilt from the moved points: still straight at the camera.
+    EXPECT_NEAR(drawn()[1].b.env_u, 32.0f * 65536.0f, 1.0f);
+    EXPECT_NEAR(drawn()[1].b.env_v, 32.0f * 65536.0f, 1.0f);
+    EXPECT_FLOAT_EQ(drawn()[1].b.x, 160.0f + 160.0f / 22.0f);
 }
 
 }  // namespace

@@ -220,3 +220,29 @@ TEST(MeshPrepare, ModifiersRunInReverseFileOrderAndGetTheBox) {
 }
 
 }  // namespace
+
+namespace {
+
+struct merge_case {
+    float tilt;  // x component of the second face's normal
+    size_t normals;
+};
+
+class NormalMerge : public ::testing::TestWithParam<merge_case> {};
+
+TEST_P(NormalMerge, NearlyEqualNormalsAreStoredOnce) {
+    // Two separate faces, one facing -z, one tilted towards +x by about `tilt`.
+    const float e = GetParam().tilt;
+    std::vector<material> mats(1);
+    mesh_object o;
+    build_mesh(o, {{0, 1, 0}, {0, 0, 0}, {1, 0, 0}, {5, 1, 0}, {5, 0, 0}, {6, 0, e}}, {{0, 1, 2, 0, 1}, {3, 4, 5, 0, 2}},
+               mats);
+    o.prepare();
+    EXPECT_EQ(o.normals.size(), GetParam().normals);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NormalMerge,
+                         ::testing::Values(merge_case{0.0f, 1}, merge_case{0.00005f, 1}, merge_case{-0.00009f, 1},
+                                           merge_case{0.00011f, 2}, merge_case{0.0003f, 2}, merge_case{-0.0003f, 2}));
+
+}  // namespace

@@ -198,3 +198,44 @@ TEST_F(player, ListsAreSizedExactly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(player, LinkPassResolvesParentsAndSkinBones) {
+    add_camera("only");
+    add_builtins();
+    mesh_object& root = add_object<mesh_object>("root");
+    mesh_object& arm = add_object<mesh_object>("arm");
+    arm.parent_name = "root";
+    bone_object& bone = add_object<bone_object>("bone");
+    mesh_object& skin = add_object<mesh_object>("skin");
+    skin.skin_bone_names = {"bone", "missing"};
+    mesh_object& orphan = add_object<mesh_object>("orphan");
+    orphan.parent_name = "nobody";
+    init_recording();
+    EXPECT_EQ(arm.parent, &root);
+    EXPECT_EQ(root.child_count, 1);
+    EXPECT_EQ(orphan.parent, nullptr);
+    ASSERT_EQ(skin.skin_bones.size(), 2u);
+    EXPECT_EQ(skin.skin_bones[0], &bone);
+    EXPECT_EQ(skin.skin_bones[1], nullptr);
+    EXPECT_EQ(bone.skin_owner, &skin);
+}
+
+TEST_F(player, WithoutCameraNothingIsDrawn) {
+    const int m = add_material("m", 0);
+    add_builtins();
+    mesh_object& o = add_object<mesh_object>("mesh");
+    build_mesh(o, {{0, 1, 0}, {0, 0, 0}, {1, 0, 0}}, {{0, 1, 2, m}}, scene.materials);
+    init_recording();
+    scene.render(0.5);
+    EXPECT_TRUE(drawn().empty());
+    EXPECT_EQ(scene.camera, nullptr);
+}
+
+TEST(PlayerDeath, InitWithoutTargetIsFatal) {
+    scene_player scene;
+    EXPECT_EXIT(scene.init(), ::testing::ExitedWithCode(1), "scene_player: init\\(\\) error: imagebuffer not assigned");
+}
+
+}  // namespace
