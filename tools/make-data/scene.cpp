@@ -119,10 +119,10 @@ scene_mesh carousel() {
         translate(pole, v3(62.0f * std::cos(a), 62.0f * std::sin(a), 0.0f));
         m.append(pole);
     }
-    scene_mesh roof = lathe({{0, 92, 0.25f, 2}, {100, 92, 0, 2}, {100, 106, 0.25f, 1}, {70, 118, 0.5f, 1},
-                             {34, 134, 0.8f, 1}, {0, 146, 1, 1}},
-                            24, 2.0f, STRIPES);
-    m.append(roof);
+    // Under the roof a ceiling of lamps, over it the striped cone.
+    m.append(lathe({{0, 92, 0, 2}, {100, 92, 1, 2}}, 24, 6.0f, SKIRT));
+    m.append(lathe({{100, 92, 0, 2}, {100, 106, 0.25f, 1}, {70, 118, 0.5f, 1}, {34, 134, 0.8f, 1}, {0, 146, 1, 1}},
+                   24, 2.0f, STRIPES));
     scene_mesh rim = torus(100.0f, 2.5f, 24, 3, CHROME);
     translate(rim, v3(0, 0, 106));
     m.append(rim);
