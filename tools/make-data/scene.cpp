@@ -103,7 +103,7 @@ scene_mesh plaza() {
     for (float r : radii) profile.push_back({r, 0.0f, 0.0f});
     scene_mesh m = lathe(profile, 28, 1.0f, FLOOR);
     m.uvs.clear();
-    for (const q3d_vec& p : m.points) m.add_uv(p.x / 240.0f, p.y / 240.0f);
+    for (const q3d_vec& p : m.points) m.add_uv(p.x / 120.0f, p.y / 120.0f);
     for (std::size_t i = 0; i < m.faces.size(); ++i) m.mapping[i] = {m.faces[i].a, m.faces[i].b, m.faces[i].c, FLOOR};
     return m;
 }

@@ -49,12 +49,12 @@ canvas stripes() {
 
 // A checker of violet and sand tiles with dark grout and a little grain.
 canvas floor_tiles() {
-    canvas p(256, 256);
+    canvas p(128, 128);
     const colour violet = hex(0x382450), sand = hex(0x806440), grout = hex(0x100810);
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             const int tx = x / 32, ty = y / 32;
-            const float grain = 0.85f + 0.15f * value_noise(fx(x), fx(y), 5.0f, 41);
+            const float grain = 0.9f + 0.1f * value_noise(fx(x), fx(y), 8.0f, 41);
             colour c = ((tx + ty) % 2 == 0 ? violet : sand) * grain;
             // A diamond inlay in every sand tile.
             const float dx = std::fabs(fx(x % 32) - 16.0f), dy = std::fabs(fx(y % 32) - 16.0f);
