@@ -1,7 +1,7 @@
 // The 3D scene marelo: a night fair on a tiled plaza. A carousel turns in the middle with its horses
 // riding up and down their poles, a ferris wheel turns behind it with gondolas that stay upright, a
 // striped big top stands to the side, balloons and glass bubbles drift, two searchlights sweep the sky
-// and three lamps circle with flares. Three cameras take turns, five seconds each.
+// and three lamps with flares move over it all. Three cameras take turns, five seconds each.
 //
 // The scene lasts 450 frames (15 seconds at 30 frames a second); the show plays it six times a loop.
 // Points are written in the file's z-up axes. bump2D later raises the picture by its red + green, so
