@@ -1,0 +1,23 @@
+#pragma once
+#include "display/texture.h"
+#include "engine3d/face3d.h"
+#include "formats/material.h"
+
+struct scene_camera;
+
+// A flare as a screen-aligned quad centred on a camera-space point, shrinking with distance.
+struct flare_quad {
+    corner3D* corners;  // 4: top left, top right, bottom left, bottom right
+    face3D* faces;      // 2, queued into the deferred list when the quad is on screen
+    float width;        // flare texture size in texels
+    float height;
+    float scale_x;
+    float scale_y;
+};
+
+// Files the quad for the camera-space point view (x, y, z); nothing when the point is outside
+// the camera's depth range or the quad lies off the screen.
+void file_flare(const flare_quad& q, const vector3D& view, const scene_camera& camera);
+
+// Sets the flare's texture coordinates and the material that adds the texture to the image.
+void setup_flare_material(material& m, texture* flare, corner3D* corners);

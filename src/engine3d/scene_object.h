@@ -1,0 +1,140 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "display/texture.h"
+#include "engine3d/corner3d.h"
+#include "engine3d/face3d.h"
+#include "engine3d/matrix3D.h"
+#include "engine3d/vector_track.h"
+#include "engine3d/rotation_track.h"
+#include "engine3d/vector3D.h"
+#include "engine3d/vertex3d.h"
+#include "formats/material.h"
+
+class modifier;
+class scene_player;
+struct scene_camera;
+struct omni_light;
+
+// What a scene object is; chooses its behaviour. The gaps are kinds the scene format never makes.
+enum object_kind : int32_t {
+    OBJECT_MESH = 0,
+    OBJECT_DUMMY = 4,
+    OBJECT_PATCH = 5,
+    OBJECT_PARTICLES = 6,
+    OBJECT_WIND = 7,
+    OBJECT_GRAVITY = 8,
+    OBJECT_BONE = 9,
+};
+
+constexpr int MAX_MODIFIERS = 10;
+constexpr float FLARE_DEFAULT_SCALE = 160.0f;
+
+struct mapping_uv {
+    float u = 0.0f;
+    float v = 0.0f;
+};
+
+// Rigid bone link of one vertex: two matrices of the bone object.
+struct rigid_link {
+    const matrix3D* world = nullptr;
+    const matrix3D* rotation = nullptr;
+};
+
+// One pair of a vertex's weighted bone list; the list ends with a pair of weight SKIN_END_WEIGHT.
+struct bone_weight {
+    int32_t bone = 0;
+    float weight = 0.0f;
+};
+constexpr float SKIN_END_WEIGHT = -1e10f;
+
+// Anything placed in a scene. The loader creates the object of the right kind and fills the raw
+// data (vertices, faces with vertex pointers and mapping indices, mapping coordinates, smoothing
+// masks, tracks, pivot, parent name); the scene player links it, prepares it once and then draws it
+// every frame. Arrays are sized at load or preparation time and never grow afterwards.
+class scene_object {
+public:
+    explicit scene_object(object_kind k);
+    virtual ~scene_object();
+    scene_object(const scene_object&) = delete;
+    scene_object& operator=(const scene_object&) = delete;
+
+    // Once, after the scene is loaded and linked: 0, or -1 to stop the scene.
+    virtual int prepare();
+    // Once per frame: transform, cull, light, project and file the visible faces.
+    virtual void draw(float t, const scene_camera& camera, omni_light* lights);
+    // The drawing of an object with modifiers.
+    virtual void draw_deformed(float t, const scene_camera& camera, omni_light* lights);
+    // Evaluates the tracks and builds the matrices; the parent must be updated first.
+    virtual void update_transform(float t);
+    // Space warps only: the force they apply at a world position.
+    virtual vector3D force_at(const vector3D& position);
+    // The link pass of the scene's start: give faces their materials and count the face-list and
+    // deferred-list entries the object will ever need.
+    virtual void link(scene_player& scene);
+
+    bool has_skin() const { return !rigid_links.empty() || !skin_weights.empty(); }
+
+    std::vector<vertex3D> vertices;
+    std::vector<vector3D> normals;
+    std::vector<corner3D> corners;
+    std::vector<mapping_uv> mapping;  // freed by preparation
+    std::vector<face3D> faces;        // every face after loading; the plain class after preparation
+    std::vector<face3D> lit_env_faces;
+    std::vector<face3D> lit_faces;
+    std::vector<face3D> env_faces;
+    std::vector<uint32_t> smoothing_groups;  // one mask per face; freed by preparation
+
+    modifier* modifiers[MAX_MODIFIERS] = {};  // owned
+    int32_t modifier_count = 0;
+
+    std::vector<rigid_link> rigid_links;               // Physique: one per vertex, or none
+    std::vector<std::vector<bone_weight>> skin_weights;  // Skin: one list per vertex, or none
+    std::vector<std::string> skin_bone_names;
+    std::vector<scene_object*> skin_bones;   // resolved from the names at the scene's start
+    scene_object* skin_owner = nullptr;      // a bone: the mesh whose skin uses it
+
+    vector_track pos_track;
+    rotation_track rot_track;  // relative keys unless the object is a bone
+    vector_track scale_track;
+
+    vector3D pivot{};
+
+    texture* flare_texture = nullptr;  // dummies only
+    float flare_width = 0.0f;
+    float flare_height = 0.0f;
+    material flare_material{};
+    float flare_scale_x = FLARE_DEFAULT_SCALE;
+    float flare_scale_y = FLARE_DEFAULT_SCALE;
+
+    std::string parent_name;  // empty when none
+    scene_object* parent = nullptr;
+    int32_t child_count = 0;
+
+    material* default_material = nullptr;
+
+    matrix3D world{};
+    matrix3D rotation{};
+    matrix3D inverse_rotation{};
+
+    vector3D position{};        // animated position; the world position after update_transform
+    vector3D local_position{};  // position before the parent's transform (see update_transform)
+
+    std::string name;
+
+    float bounding_radius = -1.0f;  // object space; -1 without vertices
+    vector3D accumulated_scale{1.0f, 1.0f, 1.0f};
+    vector3D bounding_centre{};
+    vector3D box_min{};
+    vector3D box_max{};
+
+    object_kind kind;
+    int32_t light_count = 0;
+
+protected:
+    void prepare_tracks();
+    // The mesh preparation steps after the tracks: bounds, modifiers, faces, mapping, normals, classes.
+    void prepare_geometry();
+};

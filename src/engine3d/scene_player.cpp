@@ -1,0 +1,172 @@
+#include "engine3d/scene_player.h"
+
+#include <cstring>
+#include <utility>
+
+#include "app/fatal_error.h"
+#include "engine3d/face_sort.h"
+#include "engine3d/frame_state.h"
+#include "engine3d/math_init.h"
+#include "engine3d/near_clip.h"
+#include "raster/rasterizer.h"
+
+scene_player::scene_player() {
+    cameras.reserve(MAX_CAMERAS);
+    lights.reserve(MAX_LIGHTS);
+}
+
+void scene_player::add_builtin_materials() {
+    materials.push_back(flat_material());
+    materials.push_back(rgb_material());
+    prepare_material(materials[material_count]);
+    prepare_material(materials[material_count + 1]);
+}
+
+material* scene_player::builtin_flat() { return &materials[material_count]; }
+
+material* scene_player::builtin_rgb() { return &materials[material_count + 1]; }
+
+material* scene_player::builtin_for_scene() { return lights.empty() ? builtin_flat() : builtin_rgb(); }
+
+scene_object* scene_player::find_object(const char* name) {
+    for (auto& o : objects) {
+        if (o->name == name) return o.get();
+    }
+    return nullptr;
+}
+
+scene_camera* scene_player::select_camera(float t) {
+    if (cameras.empty()) return nullptr;
+    for (scene_camera& c : cameras) {
+        if (static_cast<float>(c.end_frame) > t) return &c;
+    }
+    return &cameras.back();
+}
+
+void scene_player::prepare_materials() {
+    for (int32_t i = 0; i < material_count; ++i) {
+        material& m = materials[i];
+        if (!lights.empty() && m.lightmixtype != MIX_LIGHT_NONE) m.flags |= MATERIAL_LIT;
+        if (i < static_cast<int32_t>(material_tracks.size())) material_tracks[i].prepare();
+        prepare_material(m);
+    }
+}
+
+void scene_player::sort_cameras() {
+    const size_t n = cameras.size();
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = i + 1; j < n; ++j) {
+            if (cameras[j].end_frame < cameras[i].end_frame) std::swap(cameras[i], cameras[j]);
+        }
+    }
+}
+
+void scene_player::link_objects() {
+    for (auto& o : objects) {
+        o->light_count = static_cast<int32_t>(lights.size());
+        o->link(*this);
+        if (!o->parent_name.empty()) {
+            scene_object* parent = find_object(o->parent_name.c_str());
+            if (parent != nullptr && parent != o.get()) {
+                o->parent = parent;
+                ++parent->child_count;
+            }
+        }
+    }
+}
+
+void scene_player::init() {
+    if (target_ == nullptr) fatal_error(error_owner(), "scene_player: init() error: imagebuffer not assigned");
+    prepare_materials();
+    for (omni_light& l : lights) l.prepare();
+    for (scene_camera& c : cameras) c.prepare(*target_);
+    sort_cameras();
+
+    deferred_reserve = 0;
+    link_objects();
+    for (auto& o : objects) {
+        if (o->prepare() == -1) break;
+    }
+
+    deferred_list.allocate(deferred_reserve + 2 * static_cast<int32_t>(lights.size()) + 2);
+    face_storage_.assign(materials.size(), {});
+    for (size_t i = 0; i < materials.size(); ++i) {
+        material& m = materials[i];
+        if (m.flags & MATERIAL_TRANSPARENT) continue;
+        face_storage_[i].assign(m.face_capacity, nullptr);
+        m.faces = face_storage_[i].data();
+        m.face_cursor = m.faces;
+    }
+
+    math_init();
+    frame_stamp = 0;
+    depth_phase = -1;
+}
+
+void scene_player::render(double t) {
+    if (target_ == nullptr) return;
+    const double span = end_ - start_;
+    const double f = span > 0.0 ? (t - start_) / span : 0.0;
+    const float frame_time = static_cast<float>(f * (frame_count - 1));
+
+    deferred_list.reset();
+    for (material& m : materials) m.face_cursor = m.faces;
+
+    frame_view.cx = static_cast<float>(target_->width) * 0.5f;
+    frame_view.cy = static_cast<float>(target_->height) * 0.5f;
+
+    camera = select_camera(frame_time);
+    if (camera == nullptr) return;  // nothing to look through
+    frame_view.near_distance = camera->near_distance;
+    frame_view.inv_near_distance = 1.0f / camera->near_distance;
+    camera->update(frame_time);
+
+    if (depth_phase < 0) {
+        depth_phase = 0;
+        clear_depth(-1.0f);
+    }
+    static constexpr double phase_start[3] = {0.25, 0.5, 0.75};
+    for (int p = 0; p < 3; ++p) {
+        if (f > phase_start[p] && depth_phase == p) {
+            depth_phase = p + 1;
+            clear_depth(-1.0f);
+        }
+    }
+    set_depth_step(camera->near_distance, camera->far_distance);
+
+    for (omni_light& l : lights) l.update(frame_time, *camera);
+    frame_stamp += 4;
+    for (auto& o : objects) o->draw(frame_time, *camera, lights.data());
+
+    begin_drawing();
+    draw_batches();
+    end_frame();
+}
+
+namespace {
+
+void draw_face(const face3D& face, const material& m, triangle_routine draw) {
+    if ((face.vertices[0]->stamp | face.vertices[1]->stamp | face.vertices[2]->stamp) & VERTEX_CLIPPED) {
+        draw_clipped(face, m, draw);
+    } else {
+        draw(face.corners[0], face.corners[1], face.corners[2]);
+    }
+}
+
+}  // namespace
+
+void scene_player::draw_batches() {
+    for (material& m : materials) {
+        const int32_t count = static_cast<int32_t>(m.face_cursor - m.faces);
+        if (count == 0 || (m.flags & MATERIAL_TRANSPARENT)) continue;
+        if (m.zsorting) sort_nearest_first(m.faces, count);
+        const triangle_routine draw = select_material(&m);
+        for (int32_t i = 0; i < count; ++i) draw_face(*m.faces[i], m, draw);
+    }
+    if (deferred_list.size() == 0) return;
+    sort_farthest_first(deferred_list.begin(), deferred_list.size());
+    for (face3D* face : deferred_list) {
+        material& m = *face->mat;
+        draw_face(*face, m, select_material(&m));
+    }
+}

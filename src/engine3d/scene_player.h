@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "display/texture.h"
+#include "engine3d/omni_light.h"
+#include "engine3d/scene_camera.h"
+#include "engine3d/scene_object.h"
+#include "engine3d/float_track.h"
+#include "formats/material.h"
+#include "fx2d/effect.h"
+
+constexpr int MAX_OBJECTS = 5000;
+constexpr int MAX_CAMERAS = 20;
+constexpr int MAX_LIGHTS = 30;
+
+// The effect that shows one animated 3D scene. The loader fills the tables below; init links and
+// prepares everything once; render(t) draws the frame at the scene-local fraction of the window.
+class scene_player : public effect {
+public:
+    scene_player();
+
+    void init() override;
+    void render(double t) override;
+
+    // Tables filled by the loader. Cameras and lights are reserved to their capacity so that records
+    // never move; the loader must not append beyond MAX_CAMERAS and MAX_LIGHTS.
+    std::vector<std::unique_ptr<scene_object>> objects;  // at most MAX_OBJECTS
+    std::vector<scene_camera> cameras;
+    std::vector<omni_light> lights;
+    std::vector<texture> textures;
+    // The script materials, then the built-ins "FLAT" and "RGB" at material_count and material_count + 1.
+    std::vector<material> materials;
+    int32_t material_count = 0;
+    std::vector<float_track> material_tracks;  // one per script material; prepared, never evaluated
+    int32_t frame_count = 0;
+
+    int32_t depth_phase = -1;
+    scene_camera* camera = nullptr;  // the one in use this frame
+
+    // Link-pass counters, written by the objects' link().
+    int32_t deferred_reserve = 0;
+
+    // Appends "FLAT" and "RGB" after the script materials and prepares them for drawing.
+    void add_builtin_materials();
+    material* builtin_flat();
+    material* builtin_rgb();
+    // The material a face without one gets: "RGB" when the scene has lights, else "FLAT".
+    material* builtin_for_scene();
+    scene_object* find_object(const char* name);
+    // The camera in use at frame time t: the first whose animation has not ended, else the last.
+    scene_camera* select_camera(float t);
+
+private:
+    std::vector<std::vector<face3D*>> face_storage_;  // the opaque materials' face lists
+
+    void prepare_materials();
+    void sort_cameras();
+    void link_objects();
+    void draw_batches();
+};
