@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/fatal_error.h"
+#include "app/tick_source.h"
 
 class imagebuffer;
 
@@ -23,6 +24,9 @@ public:
 
     // Owner of message boxes (the main window), or null.
     virtual window_handle main_window() = 0;
+
+    // The millisecond count that the show's clocks read: the wall clock, or a simulated one.
+    virtual tick_source& ticks() = 0;
 
     // Display: creates the frame imagebuffer and the depthbuffer, hands both to the rasterizer, and
     // returns the frame imagebuffer (owned by the platform). Presents the frame each time it is asked.

@@ -87,11 +87,12 @@ void draw_text_row(const TextScroller2D::line& l, int g, uint32_t* row, int widt
 }  // namespace
 
 template <class Plot>
-void TextScroller2D::draw_rows(int text_row, int first_row, int end_row) const {
+void TextScroller2D::draw_rows(int64_t text_row, int first_row, int end_row) const {
     const int line_height = line_gap_ + 8;
     const int advance = character_gap_ + 8;
-    for (int i = first_row, j = text_row; i < end_row; ++i, ++j) {
-        const int g = j % line_height;
+    int64_t j = text_row;
+    for (int i = first_row; i < end_row; ++i, ++j) {
+        const int g = int(j % line_height);
         if (g >= 8) continue;
         const line& l = lines_[(j / line_height) % line_count_];
         draw_text_row<Plot>(l, g, target_->pixels + target_->row_offsets[i], target_->width, advance);
@@ -119,10 +120,9 @@ void TextScroller2D::render(double t) {
     }
     const int64_t end = std::min<int64_t>(band_bottom_ - 1, target_->height);
     if (i >= end) return;
-    // j stays below total height + band height here, so int is enough.
     switch (mode_) {
-        case mode_add: draw_rows<plot_add>(int(j), int(i), int(end)); break;
-        case mode_half: draw_rows<plot_half>(int(j), int(i), int(end)); break;
-        default: draw_rows<plot_opaque>(int(j), int(i), int(end)); break;
+        case mode_add: draw_rows<plot_add>(j, int(i), int(end)); break;
+        case mode_half: draw_rows<plot_half>(j, int(i), int(end)); break;
+        default: draw_rows<plot_opaque>(j, int(i), int(end)); break;
     }
 }

@@ -52,5 +52,5 @@ private:
     float rise_fraction_ = 1.0f;
 
     template <class Plot>
-    void draw_rows(int text_row, int first_row, int end_row) const;
+    void draw_rows(int64_t text_row, int first_row, int end_row) const;
 };

@@ -31,7 +31,9 @@ public:
     texture lightmap;
 
 private:
-    // Work rows made at init: the heights of the rows the slopes read, and one row of light indices.
+    // Work rows made at init: the heights of the rows the slopes read, one row of light indices and
+    // one of the light looked up.
     std::vector<int16_t> heights_;
     std::vector<int32_t> light_index_;
+    std::vector<uint32_t> light_row_;
 };

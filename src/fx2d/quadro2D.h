@@ -9,7 +9,7 @@
 // box brightens from black to white.
 class quadro2D : public effect {
 public:
-    // Loads the picture (fatal when it cannot be read) and stores the placement, then as set_geometry.
+    // Loads the picture from file (fatal when it cannot be read), then as set_geometry.
     void set_parameteres(const char* file, int x, int y, int angle, int trail, float split, int reverse);
     // Everything set_parameteres stores except the picture, which must already be in `picture`.
     void set_geometry(int x, int y, int angle, int trail, float split, int reverse);

@@ -24,5 +24,6 @@ int main(int argc, char** argv) {
     make_end_picture(folder);
     make_words(folder);
     make_music(folder);
+    make_scene(folder);
     return 0;
 }

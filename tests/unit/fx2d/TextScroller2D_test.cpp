@@ -199,6 +199,10 @@ TEST(TextScroller2D, LongLinesAndBandsOutsideAreClipped) {
     s.init();
     for (double t : {0.0, 0.001, 0.02, 0.05, 1.0}) s.render(t);
     EXPECT_EQ(small.pixels[0], 0u);  // above the band
+    // A band moved after init to reach far above the target still draws only inside it.
+    s.set_height_parameters(-2000000000, 12, 0, 0, 3, 4, 0.05f);
+    s.render(1.0);
+    EXPECT_NE(small.pixels[0], 0u);
 }
 
 TEST(TextScroller2D, LongTextIsCutTo55Characters) {

@@ -1,0 +1,65 @@
+// The show headless: the time of intro_load, and loop frames and ending frames per second. The show
+// loads once per process, from the Data folder beside this program.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "app/headless_platform.h"
+#include "app/intro.h"
+#include "app/intro_objects.h"
+
+namespace {
+
+headless_platform& show_platform_once() {
+    static headless_platform platform(60);
+    return platform;
+}
+
+bool loaded = false;
+
+void load_show() {
+    intro_settings settings;
+    settings.data_dir = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Data").string();
+    intro_load(show_platform_once(), settings);
+    loaded = true;
+}
+
+void BM_intro_load(benchmark::State& state) {
+    for (auto _ : state) {
+        if (loaded) {
+            state.SkipWithError("the show loads once per process");
+            break;
+        }
+        load_show();
+    }
+}
+BENCHMARK(BM_intro_load)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_loop_frame(benchmark::State& state) {
+    if (!loaded) load_show();
+    for (auto _ : state) intro_loop_turn();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_loop_frame)->Unit(benchmark::kMicrosecond);
+
+// The ending runs once; its frames are timed one by one until it is over.
+void BM_ending_frame(benchmark::State& state) {
+    if (!loaded) load_show();
+    static bool begun = false;
+    static bool over = false;
+    if (!begun) {
+        intro_ending_begin();
+        begun = true;
+    }
+    for (auto _ : state) {
+        if (over) {
+            state.SkipWithError("the ending is over");
+            break;
+        }
+        over = !intro_ending_step();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ending_frame)->Iterations(900)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

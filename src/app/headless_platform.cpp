@@ -1,0 +1,42 @@
+#include "app/headless_platform.h"
+
+#include <cstdio>
+
+#include "raster/raster_state.h"
+#include "raster/rasterizer.h"
+
+headless_platform::headless_platform(int32_t fps) : fps_(fps) { clock_.set(0); }
+
+uint32_t headless_platform::frame_start_ms(int64_t index) const {
+    return static_cast<uint32_t>(index * 1000 / fps_);
+}
+
+imagebuffer* headless_platform::display_create(const intro_settings& settings) {
+    frame_ = std::make_unique<imagebuffer>(settings.width, settings.height);
+    frame_->clear(0);
+    depth_ = std::make_unique<depthbuffer>(settings.width, settings.height);
+    depth_->fill(0);
+    // A new display starts with no material current and counts as a finished frame.
+    raster.current = nullptr;
+    raster.frame_ended = true;
+    set_target(*frame_, *depth_);
+    return frame_.get();
+}
+
+void headless_platform::display_present() {
+    if (sink_) sink_(*frame_, presented_);
+    ++presented_;
+    clock_.set(frame_start_ms(presented_));
+}
+
+bool headless_platform::sound_init(int mixing_rate) {
+    sound_ = mixing_rate > 0;
+    return sound_;
+}
+
+bool headless_platform::sound_load_song(const char* path) {
+    std::FILE* f = sound_ ? std::fopen(path, "rb") : nullptr;
+    if (f) std::fclose(f);
+    song_ = f != nullptr;
+    return song_;
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include "app/intro_platform.h"
+
+// The show. intro_load once, when the surroundings exist; then, for every idle turn of the main loop,
+// intro_loop_turn until the viewer asks to quit; then intro_ending once.
+
+// Loads and configures everything and starts the clock and the music. Every failure is fatal.
+void intro_load(intro_platform& platform, const intro_settings& settings);
+
+// Draws and presents one frame of the 90-second loop at the demo time, then advances the demo time.
+void intro_frame();
+
+// One idle turn of the looping show: a frame, then a fresh 90-second pass once the demo time reaches 1.
+void intro_loop_turn();
+
+// The 16-second ending (end picture, words, flashes, music fade over the still running loop), then the
+// close request. Blocks until it is over.
+void intro_ending();
+
+// The ending one frame at a time, for drivers that stop early: begin once, then step while it returns
+// true. intro_ending is begin, step until false, and the close request.
+void intro_ending_begin();
+bool intro_ending_step();

@@ -1,0 +1,32 @@
+#include "app/intro_objects.h"
+
+// In the show's construction order: bump layer, bars, words, flashes, tiles and logos, scene, scrollers.
+bump2D bump_layer;
+picture2D top_bar, bottom_bar;
+std::array<picture2D, 4> words;
+std::array<flash2D, 4> end_flashes;
+std::array<flash2D, 3> loop_flashes;
+std::array<quadro2D, 12> tiles;
+std::array<quadro2D, 3> logos;
+scene_player scene;
+std::array<TextScroller2D, 3> scrollers;
+
+intro_platform* show_platform = nullptr;
+intro_settings show_settings;
+imagebuffer* frame_buffer = nullptr;
+imagebuffer* layer_buffer = nullptr;
+
+namespace {
+
+// The clocks exist before the platform does: they read its tick count through this.
+class platform_ticks final : public tick_source {
+public:
+    uint32_t now_ms() override { return show_platform->ticks().now_ms(); }
+};
+platform_ticks show_ticks;
+
+}  // namespace
+
+demo_timer main_clock(show_ticks);
+double demo_time = 0.0;
+demo_timer ending_clock(show_ticks);

@@ -1,0 +1,128 @@
+#include "formats/material_script.h"
+
+#include <algorithm>
+#include <deque>
+#include <string>
+
+#include "app/fatal_error.h"
+#include "engine3d/scene_player.h"
+#include "formats/material.h"
+#include "formats/script_reader.h"
+
+namespace {
+
+// Alpha maps are loaded one by one and live as long as the program; nothing draws them.
+std::deque<texture>& alpha_maps() {
+    static std::deque<texture> maps;
+    return maps;
+}
+
+void fail(const char* text) { fatal_error(error_owner(), text); }
+
+// A token that was cut would name another material or file: refuse it.
+const script_token& whole(const script_token& token) {
+    if (token.truncated) fail("QXM script loader error: a name or value is longer than 29 characters");
+    return token;
+}
+
+int clamp_level(const script_token& value) { return std::clamp(parse_integer(value.view()), 0, 255); }
+
+int on_off(const script_token& value) { return to_upper(value) == "ON" ? 1 : 0; }
+
+void set_mix(int32_t& field, const script_token& value, std::initializer_list<std::pair<const char*, int32_t>> codes) {
+    const script_token upper = to_upper(value);
+    for (const auto& [keyword, code] : codes)
+        if (upper == keyword) field = code;
+}
+
+texture& next_slot(scene_player& scene, int& used) {
+    // The first pass counted every slot; the second cannot ask for more.
+    return scene.textures[static_cast<std::size_t>(used++)];
+}
+
+void apply_setting(scene_player& scene, material& m, const script_token& key, const script_token& value,
+                   int& textures_used) {
+    if (key == "zsorting") {
+        m.zsorting = on_off(value);
+    } else if (key == "u_tile") {
+        m.u_tile = parse_number(value.view());
+    } else if (key == "v_tile") {
+        m.v_tile = parse_number(value.view());
+    } else if (key == "doubleface") {
+        m.doubleface = on_off(value);
+    } else if (key == "trasparency_type") {
+        const script_token upper = to_upper(value);
+        if (upper == "NONE") {
+            m.trasparency_type = MIX_NONE;
+            return;
+        }
+        m.flags |= MATERIAL_TRANSPARENT;
+        if (upper == "BLEND50") {
+            m.trasparency_type = MIX_BLEND50;
+        } else if (upper == "ADD") {
+            m.trasparency_type = MIX_ADD;
+        } else if (upper == "ALPHA") {
+            m.trasparency_type = MIX_ALPHA;
+        } else {
+            texture& map = alpha_maps().emplace_back();
+            if (map.load(whole(value).text, 2) != 0) fail("QXM script loader error: Alpha map file not found!");
+            m.alpha_map = &map;
+            m.trasparency_type = MIX_ALPHAMAP;
+        }
+    } else if (key == "trasparency_amount") {
+        m.trasparency_amount = clamp_level(value);
+    } else if (key == "alphamixfactor") {
+        m.alphamixfactor = clamp_level(value);
+    } else if (key == "mapsmixtype") {
+        set_mix(m.mapsmixtype, value,
+                {{"ADD", MIX_ADD}, {"TEXSUBENV", MIX_TEXSUBENV}, {"ENVSUBTEX", MIX_ENVSUBTEX},
+                 {"BLEND50", MIX_BLEND50}, {"ALPHABLEND", MIX_ALPHABLEND}});
+    } else if (key == "lightmixtype") {
+        set_mix(m.lightmixtype, value,
+                {{"ADD", MIX_ADD}, {"SUB", MIX_SUB}, {"BLEND50", MIX_BLEND50}, {"NONE", MIX_LIGHT_NONE},
+                 {"BLEND3DS", MIX_BLEND3DS}});
+    } else if (key == "texture") {
+        texture& slot = next_slot(scene, textures_used);
+        if (slot.load(whole(value).text, 2) != 0) fail("QXM script loader error: Texture file not found!");
+        m.texture = &slot;
+        m.flags |= MATERIAL_TEXTURED;
+    } else if (key == "envmap") {
+        texture& slot = next_slot(scene, textures_used);
+        if (slot.load(whole(value).text, 2) != 0) fail("QXM script loader error: Envmap file not found!");
+        m.envmap = &slot;
+        m.flags |= MATERIAL_ENVMAPPED;
+    }
+}
+
+}  // namespace
+
+void load_material_script(const char* path, scene_player& scene) {
+    const std::string text = allocQXM(path);
+
+    std::size_t materials = 0, slots = 0;
+    for_each_block(text, [&](const script_token& word, int pos) {
+        if (!(word == "material")) return;
+        ++materials;
+        for_each_setting(text, pos, [&](const script_token& key, int) {
+            if (key == "texture" || key == "envmap") ++slots;
+        });
+    });
+
+    scene.materials.assign(materials, material{});
+    scene.material_tracks.clear();
+    scene.material_tracks.resize(materials);
+    scene.textures.clear();
+    scene.textures.resize(slots);
+    scene.material_count = 0;
+
+    int textures_used = 0;
+    for_each_block(text, [&](const script_token& word, int pos) {
+        if (!(word == "material")) return;
+        material& m = scene.materials[static_cast<std::size_t>(scene.material_count)];
+        m.name = whole(read_quoted(text, pos)).view();
+        for_each_setting(text, pos, [&](const script_token& key, int at) {
+            apply_setting(scene, m, key, read_quoted(text, at), textures_used);
+        });
+        ++scene.material_count;
+    });
+}

@@ -1,0 +1,466 @@
+#include "formats/q3d_loader.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "app/fatal_error.h"
+#include "engine3d/bone_object.h"
+#include "engine3d/dummy_object.h"
+#include "engine3d/mesh_object.h"
+#include "engine3d/scene_player.h"
+#include "formats/material_script.h"
+#include "formats/q3d_chunks.h"
+#include "formats/q3d_payload.h"
+#include "formats/q3d_tracks.h"
+#include "raster/rasterizer.h"
+
+namespace {
+
+constexpr std::string_view kNoObject = "$$$DUMMY";
+constexpr std::size_t kPathCapacity = 52;  // base path + extension + NUL
+constexpr float kLightScale = 16646144.0f;  // 254 * 65536: full intensity in 16.16
+constexpr float kDegreesPerRadian = 57.29578f;
+constexpr float kSkinEndWeight = -10000000000.0f;
+
+struct material_id {
+    int32_t id;
+    std::string name;
+};
+
+// The loader's own state for one walk: the scene it fills and the material id table.
+class q3d_loader {
+public:
+    explicit q3d_loader(scene_player& scene) : scene_(scene) {}
+
+    // Returns true when the chunk ends the walk.
+    bool apply(int32_t type, std::string_view name, q3d_payload& in);
+
+private:
+    int object_index(std::string_view name) const;
+    scene_object* object(std::string_view name) const;
+    scene_object* mesh(std::string_view name) const;
+    scene_camera* camera(std::string_view name) const;
+    omni_light* light(std::string_view name) const;
+    int material_index(std::string_view name) const;
+    material* material_named(std::string_view name) const;
+    std::string_view material_name(int32_t id) const;
+
+    void add_object(std::unique_ptr<scene_object> object, std::string_view name);
+    void read_mesh_object(std::string_view name, q3d_payload& in);
+    void read_dummy_object(std::string_view name, q3d_payload& in);
+    void read_vertices(scene_object& m, q3d_payload& in);
+    void read_faces(scene_object& m, q3d_payload& in);
+    void read_texture_vertices(scene_object& m, q3d_payload& in);
+    void read_texture_faces(scene_object& m, q3d_payload& in);
+    void read_camera(std::string_view name, q3d_payload& in);
+    void read_light(std::string_view name, q3d_payload& in);
+    void read_material_ids(q3d_payload& in);
+    void read_physique(scene_object& m, q3d_payload& in);
+    void read_skin(scene_object& m, q3d_payload& in);
+
+    scene_player& scene_;
+    std::vector<material_id> ids_;
+};
+
+int q3d_loader::object_index(std::string_view name) const {
+    if (name == kNoObject) return -2;
+    for (std::size_t i = 0; i < scene_.objects.size(); ++i)
+        if (scene_.objects[i]->name == name) return static_cast<int>(i);
+    return -1;
+}
+
+scene_object* q3d_loader::object(std::string_view name) const {
+    int i = object_index(name);
+    return i < 0 ? nullptr : scene_.objects[static_cast<std::size_t>(i)].get();
+}
+
+// Mesh chunks belong to meshes: other kinds keep geometry of their own (a dummy's billboard) or none.
+scene_object* q3d_loader::mesh(std::string_view name) const {
+    scene_object* o = object(name);
+    return o && o->kind == OBJECT_MESH ? o : nullptr;
+}
+
+scene_camera* q3d_loader::camera(std::string_view name) const {
+    for (scene_camera& c : scene_.cameras)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+omni_light* q3d_loader::light(std::string_view name) const {
+    for (omni_light& l : scene_.lights)
+        if (l.name == name) return &l;
+    return nullptr;
+}
+
+int q3d_loader::material_index(std::string_view name) const {
+    for (int i = 0; i < scene_.material_count; ++i)
+        if (scene_.materials[static_cast<std::size_t>(i)].name == name) return i;
+    return -1;
+}
+
+material* q3d_loader::material_named(std::string_view name) const {
+    int i = material_index(name);
+    return i < 0 ? nullptr : &scene_.materials[static_cast<std::size_t>(i)];
+}
+
+std::string_view q3d_loader::material_name(int32_t id) const {
+    for (const material_id& e : ids_)
+        if (e.id == id) return e.name;
+    return {};
+}
+
+void q3d_loader::add_object(std::unique_ptr<scene_object> o, std::string_view name) {
+    if (scene_.objects.size() >= static_cast<std::size_t>(MAX_OBJECTS))
+        q3d_fail("Q3D loader: more than " + std::to_string(MAX_OBJECTS) + " objects");
+    o->name = name;
+    scene_.objects.push_back(std::move(o));
+}
+
+void q3d_loader::read_mesh_object(std::string_view name, q3d_payload& in) {
+    auto m = std::make_unique<mesh_object>();
+    if (in.i32() != 0) m->parent_name = in.str(SIZE_MAX, "parent name");
+    if (in.i32() != 0) m->default_material = material_named(in.str(SIZE_MAX, "material name"));
+    in.skip(9 * 4);  // rotation rows: the tracks carry the orientation
+    m->position = in.vec();
+    m->local_position = m->position;
+    m->pivot = in.vec();
+    add_object(std::move(m), name);
+}
+
+void q3d_loader::read_dummy_object(std::string_view name, q3d_payload& in) {
+    std::unique_ptr<scene_object> o;
+    if (in.i32() == 0)
+        o = std::make_unique<dummy_object>();
+    else
+        o = std::make_unique<bone_object>();
+    o->parent_name = in.str(SIZE_MAX, "parent name");
+    o->position = in.vec();
+    o->local_position = o->position;
+    o->pivot = in.vec();
+    add_object(std::move(o), name);
+}
+
+// Faces, texture faces and bindings refer into the vertex list, so it comes once and first.
+void q3d_loader::read_vertices(scene_object& m, q3d_payload& in) {
+    if (!m.faces.empty() || m.has_skin())
+        q3d_fail(in.where() + ": the vertices must come before the mesh's faces and bindings");
+    int32_t n = in.count(12);
+    m.vertices.assign(static_cast<std::size_t>(n), vertex3D{});
+    for (vertex3D& v : m.vertices) {
+        vector3D p = in.vec();
+        vector_subtract(v.position, p, m.pivot);
+    }
+}
+
+void q3d_loader::read_faces(scene_object& m, q3d_payload& in) {
+    int32_t n = in.count(16);
+    m.faces.assign(static_cast<std::size_t>(n), face3D{});
+    m.smoothing_groups.assign(static_cast<std::size_t>(n), 0);
+    const uint32_t vertex_count = static_cast<uint32_t>(m.vertices.size());
+    for (int32_t i = 0; i < n; ++i) {
+        face3D& f = m.faces[static_cast<std::size_t>(i)];
+        for (vertex3D*& corner : f.vertices) {
+            uint32_t index = static_cast<uint32_t>(in.i32());
+            if (index >= vertex_count) q3d_fail("Lod error, NULL vertex reference");
+            corner = &m.vertices[index];
+        }
+        m.smoothing_groups[static_cast<std::size_t>(i)] = static_cast<uint32_t>(in.i32());
+    }
+}
+
+void q3d_loader::read_texture_vertices(scene_object& m, q3d_payload& in) {
+    for (const face3D& f : m.faces)
+        if (f.mapping[0] >= 0)
+            q3d_fail(in.where() + ": the texture vertices must come before the mesh's texture faces");
+    int32_t n = in.count(8);
+    m.mapping.assign(static_cast<std::size_t>(n), mapping_uv{});
+    for (mapping_uv& t : m.mapping) {
+        t.u = in.f32();
+        t.v = -in.f32();
+    }
+}
+
+void q3d_loader::read_texture_faces(scene_object& m, q3d_payload& in) {
+    int32_t n = in.count(16);
+    if (static_cast<std::size_t>(n) > m.faces.size())
+        q3d_fail(in.where() + ": " + std::to_string(n) + " texture faces for " + std::to_string(m.faces.size()) +
+                 " faces");
+    const uint32_t uv_count = static_cast<uint32_t>(m.mapping.size());
+    for (int32_t i = 0; i < n; ++i) {
+        face3D& f = m.faces[static_cast<std::size_t>(i)];
+        for (int32_t& index : f.mapping) {
+            uint32_t t = static_cast<uint32_t>(in.i32());
+            if (t >= uv_count) q3d_fail(in.where() + ": a texture face refers to a missing texture vertex");
+            index = static_cast<int32_t>(t);
+        }
+        f.mat = material_named(material_name(in.i32()));
+    }
+}
+
+void q3d_loader::read_camera(std::string_view name, q3d_payload& in) {
+    if (scene_.cameras.size() >= static_cast<std::size_t>(MAX_CAMERAS))
+        q3d_fail("Q3D loader: more than " + std::to_string(MAX_CAMERAS) + " cameras");
+    scene_camera c;
+    c.name = name;
+    c.near_distance = in.f32();
+    c.far_distance = in.f32();
+    c.half_fov = 0.5f * in.f32();
+    c.fov_tangent = std::tan(std::fabs(c.half_fov));
+    c.roll = in.f32();
+    c.position = in.vec();
+    c.target = in.vec();
+    scene_.cameras.push_back(std::move(c));
+}
+
+void q3d_loader::read_light(std::string_view name, q3d_payload& in) {
+    if (scene_.lights.size() >= static_cast<std::size_t>(MAX_LIGHTS))
+        q3d_fail("Q3D loader: more than " + std::to_string(MAX_LIGHTS) + " lights");
+    omni_light& l = scene_.lights.emplace_back();
+    l.name = name;
+    l.red = in.f32() * kLightScale;
+    l.green = in.f32() * kLightScale;
+    l.blue = in.f32() * kLightScale;
+    l.position = in.vec();
+}
+
+void q3d_loader::read_material_ids(q3d_payload& in) {
+    ids_.clear();
+    for (;;) {
+        int32_t id = in.i32();
+        if (id < 0) return;
+        if (ids_.size() >= static_cast<std::size_t>(Q3D_MAX_MATERIAL_IDS))
+            q3d_fail(in.where() + ": more than " + std::to_string(Q3D_MAX_MATERIAL_IDS) + " material ids");
+        ids_.push_back({id, std::string(in.str(Q3D_MAX_MATERIAL_ID_NAME, "material name"))});
+    }
+}
+
+void q3d_loader::read_physique(scene_object& m, q3d_payload& in) {
+    if (in.i32() == 1) q3d_fail("Physic load setting: BLEND deformation is not supported (only RIGID pls)");
+    if (in.i32() != static_cast<int32_t>(m.vertices.size()))
+        q3d_fail("Physic load setting: missmatch in vertex3D number");
+    in.check_room(static_cast<int64_t>(m.vertices.size()), 13);
+    std::vector<rigid_link> links(m.vertices.size());
+    for (std::size_t i = 0; i < m.vertices.size(); ++i) {
+        m.vertices[i].view = in.vec();
+        if (scene_object* bone = object(in.str(Q3D_MAX_PHYSIQUE_BONE_NAME, "Physique bone name")))
+            links[i] = {&bone->world, &bone->rotation};
+    }
+    m.rigid_links = std::move(links);
+}
+
+void q3d_loader::read_skin(scene_object& m, q3d_payload& in) {
+    int32_t bone_count = in.count16(1);
+    std::vector<std::string> bones;
+    for (int32_t i = 0; i < bone_count; ++i) bones.emplace_back(in.str(Q3D_MAX_SKIN_BONE_NAME, "Skin bone name"));
+    if (in.i32() != static_cast<int32_t>(m.vertices.size()))
+        q3d_fail("Skin load setting: missmatch in vertex3D number");
+    in.check_room(static_cast<int64_t>(m.vertices.size()), 2);
+    std::vector<std::vector<bone_weight>> weights(m.vertices.size());
+    for (std::vector<bone_weight>& list : weights) {
+        int32_t c = in.count16(6);
+        list.reserve(static_cast<std::size_t>(c) + 1);
+        for (int32_t j = 0; j < c; ++j) {
+            int32_t bone = in.i16();
+            if (bone < 0 || bone >= bone_count) q3d_fail(in.where() + ": a weight names a bone outside the bone list");
+            list.push_back({bone, in.f32()});
+        }
+        list.push_back({0, kSkinEndWeight});
+    }
+    m.skin_bone_names = std::move(bones);
+    m.skin_weights = std::move(weights);
+}
+
+bool q3d_loader::apply(int32_t type, std::string_view name, q3d_payload& in) {
+    switch (type) {
+    case Q3D_FRAME_RANGE: {
+        int64_t first = in.i32(), last = in.i32();
+        if (last < first) q3d_fail(in.where() + ": the frame range ends before it starts");
+        if (last - first + 1 > INT32_MAX) q3d_fail(in.where() + ": the frame range is too long");
+        scene_.frame_count = static_cast<int32_t>(last - first + 1);
+        return false;
+    }
+    case Q3D_MESH:
+        read_mesh_object(name, in);
+        return false;
+    case Q3D_DUMMY:
+        read_dummy_object(name, in);
+        return false;
+    case Q3D_CAMERA:
+        read_camera(name, in);
+        return false;
+    case Q3D_LIGHT:
+        read_light(name, in);
+        return false;
+    case Q3D_MATERIAL_IDS:
+        read_material_ids(in);
+        return false;
+    case Q3D_END:
+        return in.i32() != 0;
+    default:
+        break;
+    }
+
+    if (scene_object* m = (type >= Q3D_MESH_VERTICES && type <= Q3D_TEXTURE_FACES) || type == Q3D_PHYSIQUE ||
+                                  type == Q3D_SKIN
+                              ? mesh(name)
+                              : nullptr) {
+        switch (type) {
+        case Q3D_MESH_VERTICES: read_vertices(*m, in); break;
+        case Q3D_MESH_FACES: read_faces(*m, in); break;
+        case Q3D_TEXTURE_VERTICES: read_texture_vertices(*m, in); break;
+        case Q3D_TEXTURE_FACES: read_texture_faces(*m, in); break;
+        case Q3D_PHYSIQUE: read_physique(*m, in); break;
+        case Q3D_SKIN: read_skin(*m, in); break;
+        }
+        return false;
+    }
+
+    switch (type) {
+    case Q3D_OBJECT_POSITION_TRACK:
+        if (scene_object* o = object(name)) read_vector_track(in, o->pos_track);
+        break;
+    case Q3D_OBJECT_SCALE_TRACK:
+        if (scene_object* o = object(name)) read_vector_track(in, o->scale_track);
+        break;
+    case Q3D_OBJECT_ROTATION_TRACK:
+        if (scene_object* o = object(name)) {
+            o->rot_track.flags = o->kind == OBJECT_BONE ? 1 : TRACK_RELATIVE;
+            read_rotation_track(in, o->rot_track);
+        }
+        break;
+    case Q3D_CAMERA_FOV_TRACK:
+        if (scene_camera* c = camera(name)) read_float_track(in, c->fov_track, 1.0f);
+        break;
+    case Q3D_CAMERA_ROLL_TRACK:
+        if (scene_camera* c = camera(name)) read_float_track(in, c->roll_track, -1.0f);
+        break;
+    case Q3D_CAMERA_POSITION_TRACK:
+        if (scene_camera* c = camera(name)) read_vector_track(in, c->position_track);
+        break;
+    case Q3D_CAMERA_TARGET_TRACK:
+        if (scene_camera* c = camera(name)) read_vector_track(in, c->target_track);
+        break;
+    case Q3D_LIGHT_COLOUR_TRACK:
+        if (omni_light* l = light(name)) read_vector_track(in, l->colour_track);
+        break;
+    case Q3D_LIGHT_POSITION_TRACK:
+        if (omni_light* l = light(name)) read_vector_track(in, l->position_track);
+        break;
+    case Q3D_MATERIAL_TRACK: {
+        int i = material_index(name);
+        if (i >= 0 && static_cast<std::size_t>(i) < scene_.material_tracks.size())
+            read_float_track(in, scene_.material_tracks[static_cast<std::size_t>(i)], kDegreesPerRadian);
+        break;
+    }
+    default:
+        break;  // patches, particles, space warps, modifiers and unknown types: skipped by their size
+    }
+    return false;
+}
+
+std::string chunk_where(std::size_t offset, int32_t type, std::string_view name) {
+    std::string shown(name.substr(0, 64));
+    return "Q3D loader: chunk " + std::to_string(type) + " \"" + shown + "\" at byte " + std::to_string(offset);
+}
+
+int32_t read_le32(const uint8_t* p) {
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
+}
+
+}  // namespace
+
+std::string walk_chunks(scene_player& scene, std::span<const uint8_t> data) {
+    scene.objects.clear();
+    scene.cameras.clear();
+    scene.lights.clear();
+    scene.cameras.reserve(MAX_CAMERAS);
+    scene.lights.reserve(MAX_LIGHTS);
+    q3d_loader loader(scene);
+    const uint8_t* base = data.data();
+    const std::size_t size = data.size();
+    std::size_t pos = 0;
+    try {
+        while (pos < size) {
+            const std::size_t start = pos;
+            const std::string cut = "Q3D loader: the chunk at byte " + std::to_string(start) + " is cut off by the end of the file";
+            if (size - pos < 4) q3d_fail(cut);
+            const int32_t type = read_le32(base + pos);
+            pos += 4;
+            const void* nul = std::memchr(base + pos, 0, size - pos);
+            if (!nul) q3d_fail(cut);
+            std::string_view name(reinterpret_cast<const char*>(base + pos),
+                                  static_cast<std::size_t>(static_cast<const uint8_t*>(nul) - (base + pos)));
+            pos += name.size() + 1;
+            if (size - pos < 4) q3d_fail(cut);
+            const int32_t payload = read_le32(base + pos);
+            pos += 4;
+            if (payload < 0) q3d_fail(chunk_where(start, type, name) + ": negative payload size");
+            if (static_cast<std::size_t>(payload) > size - pos) q3d_fail(cut);
+            q3d_payload in(base + pos, base + pos + payload, chunk_where(start, type, name));
+            const bool stop = loader.apply(type, name, in);
+            pos += static_cast<std::size_t>(payload);
+            if (stop) break;
+        }
+    } catch (const q3d_error& e) {
+        return e.message;
+    }
+    return {};
+}
+
+bool load_whole_file(const char* path, std::vector<uint8_t>& out) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) return false;
+    out.clear();
+    uint8_t chunk[65536];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) out.insert(out.end(), chunk, chunk + got);
+    bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+void append_builtin_materials(scene_player& scene) {
+    scene.materials.resize(static_cast<std::size_t>(scene.material_count));
+    scene.materials.push_back(flat_material());
+    scene.materials.push_back(rgb_material());
+    prepare_material(scene.materials[static_cast<std::size_t>(scene.material_count)]);
+    prepare_material(scene.materials[static_cast<std::size_t>(scene.material_count) + 1]);
+}
+
+namespace {
+
+bool file_exists(const char* path) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) return false;
+    std::fclose(file);
+    return true;
+}
+
+std::string scene_path(const char* base, const char* extension) {
+    std::string path = std::string(base) + extension;
+    if (path.size() + 1 > kPathCapacity) {
+        std::string message = "load_scene: path too long (at most " + std::to_string(kPathCapacity - 1) +
+                              " characters): " + path;
+        fatal_error(error_owner(), message.c_str());
+    }
+    return path;
+}
+
+}  // namespace
+
+void load_scene(scene_player& scene, const char* base_path) {
+    const std::string qxm = scene_path(base_path, ".QXM");
+    const std::string q3d = scene_path(base_path, ".Q3D");
+    if (file_exists(qxm.c_str())) load_material_script(qxm.c_str(), scene);
+    append_builtin_materials(scene);
+
+    std::vector<uint8_t> data;
+    if (!load_whole_file(q3d.c_str(), data)) fatal_error(error_owner(), "File .Q3D not present!");
+    std::string failure = walk_chunks(scene, data);
+    if (!failure.empty()) fatal_error(error_owner(), failure.c_str());
+}

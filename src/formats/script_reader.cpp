@@ -1,0 +1,165 @@
+#include "formats/script_reader.h"
+
+#include <cctype>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/fatal_error.h"
+
+namespace {
+
+bool valid(std::string_view text, int pos) {
+    return pos >= 0 && static_cast<std::size_t>(pos) < text.size();
+}
+
+// Index of the first c at or after pos, or -1.
+int find_char(std::string_view text, int pos, char c) {
+    if (!valid(text, pos)) return -1;
+    std::size_t at = text.find(c, static_cast<std::size_t>(pos));
+    return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
+// Index of the first non-space at or after pos, or -1 at the end of the text.
+int past_spaces(std::string_view text, int pos) {
+    if (!valid(text, pos)) return -1;
+    std::size_t at = text.find_first_not_of(' ', static_cast<std::size_t>(pos));
+    return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
+script_token copy_token(std::string_view text, std::size_t begin, std::size_t end) {
+    script_token token;
+    std::size_t length = end - begin;
+    if (length > script_token::capacity) {
+        length = script_token::capacity;
+        token.truncated = true;
+    }
+    text.copy(token.text, length, begin);
+    token.text[length] = '\0';
+    token.length = length;
+    return token;
+}
+
+// Characters from pos up to the first of stops (or the end of the text).
+script_token read_until(std::string_view text, int pos, std::string_view stops) {
+    if (!valid(text, pos)) return {};
+    std::size_t begin = static_cast<std::size_t>(pos);
+    std::size_t end = text.find_first_of(stops, begin);
+    return copy_token(text, begin, end == std::string_view::npos ? text.size() : end);
+}
+
+// The plain-character rules: one space for a run of spaces, line breaks and NULs dropped.
+void put_plain(std::string& out, char c) {
+    if (c == '\n' || c == '\r' || c == '\0') return;
+    if (c == ' ' && !out.empty() && out.back() == ' ') return;
+    out.push_back(c);
+}
+
+}  // namespace
+
+std::string clean_script(std::string_view source) {
+    std::string out;
+    out.reserve(source.size());
+    std::size_t i = 0;
+    const std::size_t n = source.size();
+    while (i < n) {
+        char c = source[i++];
+        if (c == '"') {
+            // Quoted runs are kept as written, line breaks included; NULs never enter the text.
+            out.push_back('"');
+            while (i < n) {
+                char q = source[i++];
+                if (q != '\0') out.push_back(q);
+                if (q == '"') break;
+            }
+        } else if (c == '/' && i < n && source[i] == '/') {
+            std::size_t eol = source.find('\n', i);
+            i = eol == std::string_view::npos ? n : eol + 1;
+        } else if (c == '/' && i < n && source[i] == '*') {
+            // A block comment ends at the next slash, whatever precedes it.
+            std::size_t close = source.find('/', i + 1);
+            if (close == std::string_view::npos) break;
+            i = close + 1;
+            if (i < n) put_plain(out, source[i++]);
+        } else if (c == '/') {
+            out.push_back('/');
+            if (i < n) put_plain(out, source[i++]);
+        } else {
+            put_plain(out, c);
+        }
+    }
+    return out;
+}
+
+std::string allocQXM(const char* path) {
+    std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    if (!file) fatal_error(error_owner(), "allocQXM : File QXM non trovato");
+    std::string source;
+    char chunk[4096];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) source.append(chunk, got);
+    std::fclose(file);
+    return clean_script(source);
+}
+
+int skip_blanks(std::string_view text, int pos) { return past_spaces(text, pos); }
+
+int next_block(std::string_view text, int pos) {
+    int brace = find_char(text, pos, '}');
+    return brace < 0 ? -1 : past_spaces(text, brace + 1);
+}
+
+int open_block(std::string_view text, int pos) {
+    int brace = find_char(text, pos, '{');
+    return brace < 0 ? -1 : brace + 1;
+}
+
+int first_key(std::string_view text, int pos) {
+    int at = past_spaces(text, pos);
+    return at < 0 || text[static_cast<std::size_t>(at)] == '}' ? -1 : at;
+}
+
+int next_key(std::string_view text, int pos) {
+    int semicolon = find_char(text, pos, ';');
+    return semicolon < 0 ? -1 : first_key(text, semicolon + 1);
+}
+
+script_token read_word(std::string_view text, int pos) { return read_until(text, pos, " \""); }
+
+script_token read_key(std::string_view text, int pos) { return read_until(text, pos, " ="); }
+
+script_token read_quoted(std::string_view text, int pos) {
+    int open = find_char(text, pos, '"');
+    if (open < 0) return {};
+    std::size_t begin = static_cast<std::size_t>(open) + 1;
+    std::size_t close = text.find('"', begin);
+    return copy_token(text, begin, close == std::string_view::npos ? text.size() : close);
+}
+
+float parse_number(std::string_view text) {
+    std::string number(text);
+    for (char& c : number)
+        if (c == ',') c = '.';
+    double value = std::strtod(number.c_str(), nullptr);
+    // Beyond float range the conversion itself is undefined: give the infinity IEEE would.
+    if (value > FLT_MAX) return HUGE_VALF;
+    if (value < -FLT_MAX) return -HUGE_VALF;
+    return static_cast<float>(value);
+}
+
+int parse_integer(std::string_view text) {
+    std::string number(text);
+    long value = std::strtol(number.c_str(), nullptr, 10);
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+script_token to_upper(const script_token& token) {
+    script_token upper = token;
+    for (std::size_t i = 0; i < upper.length; ++i)
+        upper.text[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(upper.text[i])));
+    return upper;
+}

@@ -1,0 +1,134 @@
+// carnival-render as a program: exit statuses, the files it writes, and the same frames on every run.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct run_result {
+    int status;
+    std::string output;  // stdout and stderr
+};
+
+run_result run_render(const std::string& args) {
+    const fs::path log = fs::temp_directory_path() / ("carnival_render_" + std::to_string(::getpid()) + ".log");
+    const std::string command = std::string(CARNIVAL_RENDER) + " " + args + " > " + log.string() + " 2>&1";
+    const int raw = std::system(command.c_str());
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    fs::remove(log);
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
+}
+
+std::string file_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class scratch_folder {
+public:
+    scratch_folder() : path_(fs::temp_directory_path() / ("carnival_render_" + std::to_string(::getpid()))) {
+        fs::create_directories(path_);
+    }
+    ~scratch_folder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string data_option() { return std::string("--data ") + CARNIVAL_DATA_DIR; }
+
+std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(RenderRun, BadCommandLineExitsWithTwo) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--frobnicate", "unknown option"},
+        {"--at 1", "--at needs -o"},
+        {"--from 2 --to 1", "--to is before --from"},
+        {"--fps x --at 1 -o a.png", "--fps"},
+    };
+    for (const auto& [args, message] : cases) {
+        const run_result r = run_render(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.output.find(message), std::string::npos) << r.output;
+    }
+}
+
+TEST(RenderRun, HelpNamesTheOptions) {
+    const run_result r = run_render("--help");
+    EXPECT_EQ(r.status, 0);
+    for (const char* option : {"--at", "--from", "--to", "--fps", "--out-dir", "--ending-at", "--data"})
+        EXPECT_NE(r.output.find(option), std::string::npos) << option;
+}
+
+TEST(RenderRun, MissingDataIsAFailure) {
+    scratch_folder scratch;
+    const run_result r = run_render("--data " + (scratch.path() / "nothing").string() + " --at 1 -o " +
+                                    (scratch.path() / "a.png").string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("file del modulo non presente"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(scratch.path() / "a.png"));
+}
+
+// Two runs write the same bytes; a single frame asked with --at is the same frame as in a sequence.
+TEST(RenderRun, SameFramesOnEveryRun) {
+    scratch_folder scratch;
+    const fs::path a = scratch.path() / "a", b = scratch.path() / "b", one = scratch.path() / "one.png";
+    const std::string sequence = data_option() + " --from 20 --to 21 --fps 10 --out-dir ";
+    ASSERT_EQ(run_render(sequence + a.string()).status, 0);
+    ASSERT_EQ(run_render(sequence + b.string()).status, 0);
+    ASSERT_EQ(run_render(data_option() + " --at 20.5 --fps 10 -o " + one.string()).status, 0);
+
+    std::vector<std::string> expected;
+    for (int n = 200; n <= 210; ++n) expected.push_back("frame_000" + std::to_string(n) + ".png");
+    ASSERT_EQ(names_in(a), expected);
+    ASSERT_EQ(names_in(b), expected);
+    for (const std::string& name : expected) EXPECT_EQ(file_bytes(a / name), file_bytes(b / name)) << name;
+    EXPECT_EQ(file_bytes(one), file_bytes(a / "frame_000205.png"));
+    EXPECT_NE(file_bytes(a / "frame_000200.png"), file_bytes(a / "frame_000210.png"));
+}
+
+// With Esc pressed at 1 s, the ending's 161 frames at 10 fps follow the loop's first ten, then the
+// program closes; with --to the sequence ends earlier.
+TEST(RenderRun, EndingRunsToTheClose) {
+    scratch_folder scratch;
+    const run_result all = run_render(data_option() + " --from 0 --ending-at 1 --fps 10 --out-dir " +
+                                      (scratch.path() / "all").string());
+    ASSERT_EQ(all.status, 0) << all.output;
+    const std::vector<std::string> names = names_in(scratch.path() / "all");
+    ASSERT_EQ(names.size(), 171u);
+    EXPECT_EQ(names.back(), "frame_000170.png");
+
+    ASSERT_EQ(run_render(data_option() + " --from 0 --to 5 --ending-at 1 --fps 10 --out-dir " +
+                         (scratch.path() / "short").string())
+                  .status,
+              0);
+    EXPECT_EQ(names_in(scratch.path() / "short").size(), 51u);
+}
+
+TEST(RenderRun, CountingModeReportsFramesAndRate) {
+    const run_result r = run_render(data_option() + " --from 0 --to 3 --fps 10");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("frames drawn: 31 in "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("frames per second"), std::string::npos) << r.output;
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// One frame of the loop: the band between the bars, the bars, the layers drawn at t, the scene's own
+// cycle, the tick before the present, and the restart of the 90-second pass.
+#include <algorithm>
+#include <cmath>
+
+#include "app/intro.h"
+#include "app/intro_lines.h"
+#include "app/intro_objects.h"
+#include "app/intro_steps.h"
+#include "show_harness.h"
+
+namespace {
+
+uint32_t grey(uint32_t level) { return level * 0x010101u; }
+
+uint32_t add_bytes(uint32_t a, uint32_t b) {
+    uint32_t r = 0;
+    for (int shift = 0; shift < 24; shift += 8) r |= std::min(((a >> shift) & 0xFFu) + ((b >> shift) & 0xFFu), 0xFFu) << shift;
+    return r;
+}
+
+// The loop flash's brightness at t: one period of a sine over its window.
+uint32_t flash_level(double t, double start, double end) {
+    const double phase = (t - start) / (end - start) * 6.2832 + 4.7124;
+    return static_cast<uint32_t>(static_cast<int32_t>((std::sin(phase) + 1) * 127)) & 0xFF;
+}
+
+TEST(ShowFrame, BarsFramedAroundTheBandOfTheLayer) {
+    headless_platform platform(60);
+    LOAD_SHOW(platform, show_settings_for(show_data_dir()));
+    const texture& top = top_bar.picture;
+    const texture& bottom = bottom_bar.picture;
+    const imagebuffer& frame = *frame_buffer;
+    ASSERT_GT(top.height, 0);
+    ASSERT_GT(bottom.height, 0);
+    ASSERT_EQ(top.width, frame.width);
+    for (int i = 0; i < 3; ++i) intro_loop_turn();
+    const std::vector<uint32_t> top_pixels(top.pixels, top.pixels + top.count);
+    const std::vector<uint32_t> bottom_pixels(bottom.pixels, bottom.pixels + bottom.count);
+    EXPECT_EQ(rows_of(frame, 0, top.height), top_pixels);
+    EXPECT_EQ(rows_of(frame, frame.height - bottom.height, frame.height), bottom_pixels);
+    EXPECT_EQ(rows_of(frame, top.height, frame.height - bottom.height),
+              rows_of(*layer_buffer, top.height, frame.height - bottom.height));
+}
+
+// A missing bar picture stays empty: the band then reaches that edge of the frame.
+TEST(ShowFrame, MissingTopBarLetsTheBandReachTheTop) {
+    data_folder_without data({"barra1.jpg"});
+    headless_platform platform(60);
+    LOAD_SHOW(platform, show_settings_for(data.path()));
+    const imagebuffer& frame = *frame_buffer;
+    const int32_t bottom = bottom_bar.picture.height;
+    EXPECT_EQ(top_bar.picture.height, 0);
+    EXPECT_EQ(top_bar.picture.count, 0);
+    for (int i = 0; i < 3; ++i) intro_loop_turn();
+    EXPECT_EQ(rows_of(frame, 0, frame.height - bottom), rows_of(*layer_buffer, 0, frame.height - bottom));
+}
+
+TEST(ShowFrame, BarNarrowerThanTheFrameIsFatal) {
+    data_folder_without data({"barra2.jpg"});
+    write_test_jpeg(data.path() + "/barra2.jpg", 100, 30);
+    headless_platform platform(60);
+    EXPECT_EXIT(intro_load(platform, show_settings_for(data.path())), testing::ExitedWithCode(1),
+                "barra2.jpg is not as wide as the frame");
+}
+
+// At t = 0.25 the first scroller (window end included) and the first loop flash are both drawn; at
+// t = 0.2505 only the flash. Below the rows that bump2D rewrites, a cleared layer then shows the flash's
+// grey, with the text's rows, coloured and brightened by the same flash, only while the scroller is on.
+TEST(ShowFrame, ScrollerEndsAtAQuarterUnderTheFlash) {
+    headless_platform platform(60);
+    LOAD_SHOW(platform, show_settings_for(show_data_dir()));
+    const imagebuffer& frame = *frame_buffer;
+    const int32_t first_row = 174;  // bump2D's last written row on a 240-row layer is 173
+    const int32_t last_row = frame.height - bottom_bar.picture.height - 2;
+    ASSERT_LT(first_row, last_row);
+    struct moment {
+        double t;
+        bool text;
+    };
+    for (const moment m : {moment{0.25, true}, moment{0.2505, false}}) {
+        SCOPED_TRACE(m.t);
+        layer_buffer->clear(0);
+        demo_time = m.t;
+        intro_frame();
+        const uint32_t level = flash_level(m.t, 0.249, 0.252);
+        ASSERT_GT(level, 0u);
+        int text_pixels = 0;
+        for (uint32_t pixel : rows_of(frame, first_row, last_row + 1)) {
+            if (pixel == grey(level)) continue;
+            ++text_pixels;
+            bool from_a_line = false;
+            for (const scroller_line& line : scroller_texts[0])
+                from_a_line = from_a_line || pixel == add_bytes(line.colour, grey(level));
+            ASSERT_TRUE(from_a_line) << std::hex << pixel;
+        }
+        EXPECT_EQ(text_pixels > 0, m.text);
+    }
+}
+
+// The scene repeats every 15 seconds: at t = 0.99 it is drawn as at 6 x 0.99 - 5.
+TEST(ShowFrame, SceneRunsSixTimesPerLoop) {
+    headless_platform platform(60);
+    LOAD_SHOW(platform, show_settings_for(show_data_dir()));
+    const imagebuffer& frame = *frame_buffer;
+    auto scene_picture = [&](double t) {
+        draw_loop_layers(t);
+        return rows_of(frame, 0, frame.height);
+    };
+    const std::vector<uint32_t> late = scene_picture(0.99);
+    EXPECT_EQ(scene_picture(0.99 - 5.0 / 6.0), late);  // 6t = 0.94 as well
+    EXPECT_NE(scene_picture(0.99 / 6.0), late);        // 6t = 0.99: another moment of the scene
+}
+
+// The clock ticks after the drawing and before the present: the presented frame already carries the
+// time measured at its end, which the next frame is drawn with.
+TEST(ShowFrame, TimeIsMeasuredBeforeThePresent) {
+    headless_platform platform(10);
+    double at_present[6] = {};
+    uint32_t clock_at_present[6] = {};
+    platform.set_frame_sink([&](const imagebuffer&, int64_t index) {
+        if (index >= 6) return;
+        at_present[index] = demo_time;
+        clock_at_present[index] = platform.clock().now_ms();
+    });
+    LOAD_SHOW(platform, show_settings_for(show_data_dir()));
+    for (int i = 0; i < 6; ++i) {
+        const double drawn_at = demo_time;
+        intro_loop_turn();
+        if (i > 0) {
+            EXPECT_EQ(drawn_at, at_present[i - 1]);
+        }
+    }
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(clock_at_present[i], 100u * i);
+        EXPECT_EQ(at_present[i], clock_at_present[i] * 0.001 / 90.0);
+    }
+}
+
+// When t reaches 1 the main loop starts a fresh pass: no loop frame is drawn at t >= 1, and the frames
+// after the restart are drawn from t = 0 again.
+TEST(ShowFrame, LoopRestartsAfterNinetySeconds) {
+    headless_platform platform(10);
+    LOAD_SHOW(platform, show_settings_for(show_data_dir()));
+    std::vector<double> drawn_at;
+    drawn_at.reserve(1000);
+    for (int i = 0; i < 905; ++i) {
+        drawn_at.push_back(demo_time);
+        intro_loop_turn();
+    }
+    // frame n begins at n x 100 ms and is drawn with the time measured at the end of frame n - 1; the
+    // tick of frame 900 reads 90 000 ms: t = 1, and the pass restarts at 90 100 ms, after its present
+    for (int n = 1; n <= 900; ++n) ASSERT_EQ(drawn_at[n], (n - 1) * 100 * 0.001 / 90.0) << n;
+    EXPECT_EQ(drawn_at[901], 0.0);
+    EXPECT_EQ(drawn_at[902], 0.0);
+    EXPECT_EQ(drawn_at[903], 100 * 0.001 / 90.0);
+    EXPECT_EQ(main_clock.frames(), 4);  // frames since the restart: 901 to 904
+}
+
+}  // namespace

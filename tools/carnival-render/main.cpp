@@ -1,0 +1,104 @@
+// carnival-render: the show without a window or sound device, frame for frame as playback at a fixed
+// rate draws it, writing the frames asked for as PNG files or counting the frame rate reached.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/headless_platform.h"
+#include "app/intro.h"
+#include "frame_plan.h"
+#include "png_file.h"
+#include "render_options.h"
+
+namespace {
+
+std::string program_folder() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string(".") : self.parent_path().string();
+}
+
+std::string frame_file(const render_options& o, int32_t digits, int64_t index) {
+    char name[48];
+    std::snprintf(name, sizeof name, "frame_%0*lld.png", digits, static_cast<long long>(index));
+    return (std::filesystem::path(o.out_dir) / name).string();
+}
+
+[[noreturn]] void fail(const std::string& text) {
+    std::fprintf(stderr, "carnival-render: %s\n", text.c_str());
+    std::exit(1);
+}
+
+// Runs the show from its start until the plan's last frame or the close, returning the frames drawn.
+int64_t run_show(headless_platform& platform, const frame_plan& plan) {
+    bool ending = false;
+    while (platform.frames_presented() <= plan.last_drawn) {
+        if (!ending && platform.frames_presented() >= plan.ending_frame) {
+            intro_ending_begin();
+            ending = true;
+        }
+        if (!ending) {
+            intro_loop_turn();
+        } else if (!intro_ending_step()) {
+            platform.post_close();
+            break;
+        }
+    }
+    return platform.frames_presented();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    render_options options;
+    std::string error;
+    if (!parse_render_options(argc, argv, options, error)) {
+        std::fprintf(stderr, "carnival-render: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(render_usage, stdout);
+        return 0;
+    }
+
+    const frame_plan plan = plan_frames(options);
+    const int32_t digits = frame_name_digits(plan, options);
+    if (!options.out_dir.empty()) {
+        std::error_code made;
+        std::filesystem::create_directories(options.out_dir, made);
+        if (made) fail("cannot create the folder " + options.out_dir + ": " + made.message());
+    }
+
+    headless_platform platform(options.fps);
+    int64_t written = 0;
+    platform.set_frame_sink([&](const imagebuffer& frame, int64_t index) {
+        if (index < plan.first_written || index > plan.last_written) return;
+        const std::string path = options.at ? options.output : frame_file(options, digits, index);
+        std::string write_error;
+        if (!write_png(path, frame, write_error)) fail(write_error);
+        ++written;
+    });
+
+    intro_settings settings;
+    settings.data_dir = options.data_dir.empty() ? program_folder() + "/Data" : options.data_dir;
+    const auto load_start = std::chrono::steady_clock::now();
+    intro_load(platform, settings);
+    const auto frames_start = std::chrono::steady_clock::now();
+    const int64_t drawn = run_show(platform, plan);
+    const auto frames_end = std::chrono::steady_clock::now();
+
+    const int64_t asked = plan.last_written >= plan.first_written && plan.last_written != no_frame
+                              ? plan.last_written - plan.first_written + 1
+                              : 0;
+    if (written < asked && options.at) fail("the show closed before the time asked for");
+
+    if (options.out_dir.empty() && !options.at) {
+        const double load_ms = std::chrono::duration<double, std::milli>(frames_start - load_start).count();
+        const double seconds = std::chrono::duration<double>(frames_end - frames_start).count();
+        std::printf("intro_load: %.1f ms\n", load_ms);
+        std::printf("frames drawn: %lld in %.3f s: %.1f frames per second\n", static_cast<long long>(drawn),
+                    seconds, seconds > 0 ? static_cast<double>(drawn) / seconds : 0.0);
+    }
+    return 0;
+}

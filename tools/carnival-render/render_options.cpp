@@ -1,0 +1,99 @@
+#include "render_options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+const char* const render_usage =
+    "Usage: carnival-render [options]\n"
+    "Renders the Pixel Carnival show headless, frame for frame as playback at a fixed rate draws it.\n"
+    "\n"
+    "  --at SECONDS -o FILE.png   write the frame drawn at that time of the show\n"
+    "  --from S --to S            the frames drawn from S to S seconds, inclusive ...\n"
+    "      --out-dir DIR          ... written as DIR/frame_NNNNNN.png (index from the start of the show);\n"
+    "                             without --out-dir they are only computed, and the frame rate reached\n"
+    "                             is printed\n"
+    "  --ending-at SECONDS        press Esc at that time: the frames go on through the 16-second ending\n"
+    "                             to the moment the program would close (--to is then optional)\n"
+    "  --fps N                    the playback rate, frames per second (default 60)\n"
+    "  --data DIR                 the data folder (default: Data beside this program)\n"
+    "  --help                     this text\n"
+    "\n"
+    "A bad command line exits with status 2.\n";
+
+namespace {
+
+bool parse_seconds(std::string_view name, const char* text, std::optional<double>& out, std::string& error) {
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(text, &end);
+    if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(value) || value < 0) {
+        error = std::string(name) + ": not a number of seconds >= 0: '" + text + "'";
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+bool parse_fps(const char* text, int32_t& out, std::string& error) {
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno == ERANGE || value < 1 || value > 100000) {
+        error = std::string("--fps: not a whole number of frames per second from 1 to 100000: '") + text + "'";
+        return false;
+    }
+    out = static_cast<int32_t>(value);
+    return true;
+}
+
+bool check_combination(const render_options& o, std::string& error) {
+    if (o.at && o.output.empty()) error = "--at needs -o FILE.png";
+    else if (!o.output.empty() && !o.at) error = "-o is for --at; a sequence goes to --out-dir";
+    else if (o.at && (o.from || o.to || !o.out_dir.empty())) error = "--at cannot be combined with --from, --to or --out-dir";
+    else if (o.to && !o.from) error = "--to needs --from";
+    else if (!o.out_dir.empty() && !o.from) error = "--out-dir needs --from";
+    else if (o.from && !o.to && !o.ending_at) error = "--from needs --to, or --ending-at to run through the ending";
+    else if (o.from && o.to && *o.to < *o.from) error = "--to is before --from";
+    else if (!o.at && !o.from) error = "nothing to render: give --at or --from (see --help)";
+    return error.empty();
+}
+
+}  // namespace
+
+bool parse_render_options(int argc, const char* const* argv, render_options& options, std::string& error) {
+    error.clear();
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            return true;
+        }
+        const bool takes_value = arg == "--at" || arg == "-o" || arg == "--from" || arg == "--to" ||
+                                 arg == "--out-dir" || arg == "--ending-at" || arg == "--fps" || arg == "--data";
+        if (!takes_value) {
+            error = "unknown option '" + std::string(arg) + "' (see --help)";
+            return false;
+        }
+        if (i + 1 >= argc) {
+            error = std::string(arg) + " needs a value";
+            return false;
+        }
+        const char* value = argv[++i];
+        bool ok = true;
+        if (arg == "--at") ok = parse_seconds(arg, value, options.at, error);
+        else if (arg == "--from") ok = parse_seconds(arg, value, options.from, error);
+        else if (arg == "--to") ok = parse_seconds(arg, value, options.to, error);
+        else if (arg == "--ending-at") ok = parse_seconds(arg, value, options.ending_at, error);
+        else if (arg == "--fps") ok = parse_fps(value, options.fps, error);
+        else if (*value == '\0') {
+            error = std::string(arg) + " needs a non-empty value";
+            ok = false;
+        } else if (arg == "-o") options.output = value;
+        else if (arg == "--out-dir") options.out_dir = value;
+        else options.data_dir = value;
+        if (!ok) return false;
+    }
+    return check_combination(options, error);
+}

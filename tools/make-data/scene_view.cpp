@@ -1,0 +1,69 @@
+// scene-view: a looking aid for the scene, not part of the build's output. Draws the scene of a Data
+// folder at the given fractions of its animation and writes, for each, the drawn frame and the frame
+// as bump2D embosses it with the show's light map:
+//   scene-view DATA_FOLDER OUTPUT_PREFIX FRACTION...
+// The material scripts name their pictures "Data/...", so the program works from the folder that holds
+// DATA_FOLDER.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "display/imagebuffer.h"
+#include "engine3d/math_init.h"
+#include "engine3d/scene_player.h"
+#include "formats/q3d_loader.h"
+#include "fx2d/bump2D.h"
+#include "image_writers.h"
+#include "raster/rasterizer.h"
+
+namespace {
+
+canvas to_canvas(const imagebuffer& b) {
+    canvas c(b.width, b.height);
+    for (int i = 0; i < b.count; ++i) {
+        const uint32_t p = b.pixels[i];
+        c.pixels[static_cast<size_t>(i)] = {static_cast<float>((p >> 16) & 0xFF) / 255.0f,
+                                           static_cast<float>((p >> 8) & 0xFF) / 255.0f,
+                                           static_cast<float>(p & 0xFF) / 255.0f};
+    }
+    return c;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: scene-view DATA_FOLDER OUTPUT_PREFIX FRACTION...\n");
+        return 2;
+    }
+    const std::filesystem::path data = std::filesystem::absolute(argv[1]);
+    const std::string prefix = std::filesystem::absolute(argv[2]).string();
+    std::filesystem::current_path(data.parent_path());
+
+    imagebuffer frame(320, 240), layer(320, 240);
+    depthbuffer depth(320, 240);
+    set_target(frame, depth);
+    scene_player scene;
+    scene.set_imagebuffer(&frame);
+    load_scene(scene, (data / "marelo").string().c_str());
+    scene.set_time(0, 1);
+    scene.init();
+    bump2D bump;
+    bump.set_imagebuffer(&layer);
+    bump.set_time(0, 1);
+    bump.load_lightmap((data / "light1.jpg").string().c_str());
+    bump.set_heightmap_buffer(frame);
+    bump.init();
+    math_init();
+
+    for (int i = 3; i < argc; ++i) {
+        frame.clear(0);
+        scene.render(std::atof(argv[i]));
+        bump.render(0);
+        const std::string name = prefix + "_" + std::to_string(i - 3);
+        write_png(name + "_raw.png", to_canvas(frame));
+        write_png(name + "_bump.png", to_canvas(layer));
+    }
+    return 0;
+}
