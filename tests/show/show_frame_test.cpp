@@ -155,6 +155,8 @@ TEST(ShowFrame, LoopRestartsAfterNinetySeconds) {
     EXPECT_EQ(drawn_at[902], 0.0);
     EXPECT_EQ(drawn_at[903], 100 * 0.001 / 90.0);
     EXPECT_EQ(main_clock.frames(), 4);  // frames since the restart: 901 to 904
+    // their ticks read 90 100 to 90 400 ms: the box at the end would report 4 frames in 0.3 s
+    EXPECT_DOUBLE_EQ(intro_average_fps(), 4 / 0.3);
 }
 
 }  // namespace
