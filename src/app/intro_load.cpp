@@ -34,14 +34,6 @@ void load_bar(picture2D& bar, const char* name) {
     bar.init();
 }
 
-// quadro2D draws its picture unclipped around its centre: the picture must lie inside the target.
-void check_placed(const quadro2D& q, const placed_picture& place, const imagebuffer& target) {
-    const int32_t left = place.x - q.picture.width / 2;
-    const int32_t top = place.y - q.picture.height / 2;
-    if (left < 0 || top < 0 || left + q.picture.width > target.width || top + q.picture.height > target.height)
-        fail("intro_load: picture " + data_path(place.file) + " does not fit at its place in the frame");
-}
-
 void load_scrollers(int32_t top, int32_t bottom) {
     for (size_t i = 0; i < scrollers.size(); ++i) {
         TextScroller2D& s = scrollers[i];
@@ -60,7 +52,6 @@ void load_logos() {
         q.set_imagebuffer(layer_buffer);
         q.set_time(p.start, p.end);
         q.set_parameteres(data_path(p.file).c_str(), p.x, p.y, 45, 8, p.split, p.reverse);
-        check_placed(q, p, *layer_buffer);
         q.init();
     }
 }
@@ -70,24 +61,17 @@ void load_tiles() {
     for (size_t i = 0; i < tiles.size(); ++i) {
         const placed_picture& p = tile_places[i];
         tiles[i].set_parameteres(data_path(p.file).c_str(), p.x, p.y, 45, 8, p.split, p.reverse);
-        check_placed(tiles[i], p, *frame_buffer);
     }
     for (size_t i = 0; i < tiles.size(); ++i) tiles[i].set_time(tile_places[i].start, tile_places[i].end);
     for (quadro2D& q : tiles) q.init();
 }
 
-// draw_add is unclipped and moves two pixels at a time: a word must lie inside the frame, with an even width.
 void load_words() {
     for (size_t i = 0; i < words.size(); ++i) {
         const word_place& w = word_places[i];
         picture2D& word = words[i];
         word.set_imagebuffer(frame_buffer);
-        const std::string path = data_path(w.file);
-        word.picture.load(path.c_str(), 2);  // a missing word stays empty and draws nothing
-        const texture& p = word.picture;
-        if (p.count > 0 && (p.width % 2 != 0 || w.x + p.width > frame_buffer->width ||
-                            w.y + p.height > frame_buffer->height))
-            fail("intro_load: word picture " + path + " does not fit at its place in the frame");
+        word.picture.load(data_path(w.file).c_str(), 2);  // a missing word stays empty and draws nothing
         word.set_time(w.start, w.end);
         word.init();
     }

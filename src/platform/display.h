@@ -1,0 +1,25 @@
+#pragma once
+#include <SDL.h>
+
+#include "display/display_mode.h"
+#include "display/imagebuffer.h"
+
+// The presenter: lists its modes for the setup dialog, owns the frame imagebuffer and the depthbuffer,
+// and shows the frame in a window through an SDL renderer and one streaming texture of the chosen format.
+
+// Lists the modes as one device "REF"; returns the device count (1) and points *devices at the record.
+int display_enumerate(const display_settings** devices);
+
+// Creates the buffers (cleared), hands them to the rasterizer and sets up presenting on window in the
+// chosen mode. Returns the frame imagebuffer; null when settings is null. A failure is fatal.
+imagebuffer* display_create(SDL_Window* window, const display_settings* settings);
+
+// Shows the frame: 32-bit modes copy it, R5G6B5 converts it to 5-6-5; other formats are presented but
+// never written. The picture is scaled to the window (whole multiples in a window, aspect kept in full
+// screen), centred on black.
+void display_present();
+
+// Releases the renderer, the texture and both buffers; safe when nothing was created.
+void display_release();
+
+depthbuffer* display_depthbuffer();

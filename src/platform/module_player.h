@@ -1,0 +1,41 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+
+#include <libopenmpt/libopenmpt.hpp>
+
+// The music: SDL audio output and a tracker module decoded by libopenmpt inside the audio callback.
+// The main thread touches the module and the volume only while holding the audio device's lock.
+class module_player {
+public:
+    module_player() = default;
+    module_player(const module_player&) = delete;
+    module_player& operator=(const module_player&) = delete;
+    ~module_player();
+
+    // Opens the audio output at this mixing rate (16-bit stereo); false when it cannot be opened.
+    bool init(int mixing_rate);
+    // Reads and parses a module file; false when it is missing or not a module.
+    bool load_song(const char* path);
+    void play_song();
+    // Master volume 0..256 (256 = as decoded); values outside are clamped.
+    int master_volume();
+    void set_master_volume(int volume);
+    void free_song();
+    void close();
+
+    int mixing_rate() const { return rate_; }
+    bool playing();
+
+private:
+    static void fill(void* self, Uint8* stream, int length);
+
+    SDL_AudioDeviceID device_ = 0;
+    int rate_ = 0;
+    bool audio_subsystem_ = false;
+    std::unique_ptr<openmpt::module> module_;
+    bool playing_ = false;
+    int volume_ = 256;
+};

@@ -1,0 +1,236 @@
+#!/usr/bin/env bash
+# One GUI scenario: run_gui_test.sh SCENARIO CARNIVAL WRITE_TEST_MODULE
+# Starts Xvfb on a free display, runs the program with SDL_VIDEODRIVER=x11 and SDL_AUDIODRIVER=dummy,
+# drives it with xdotool and reads what it noted in $CARNIVAL_TEST_DIR/trace.txt.
+set -uo pipefail
+scenario=$1 carnival=$2 write_module=$3
+T=$(mktemp -d) XPID= APID= MAIN=$BASHPID
+cleanup() {
+  [ "$BASHPID" = "$MAIN" ] || return  # a failing $(...) ends only itself; its caller exits
+  [ -n "$APID" ] && kill -KILL -- -"$APID" 2>/dev/null
+  if [ -n "$XPID" ]; then
+    kill "$XPID" 2>/dev/null
+    for _ in $(seq 50); do kill -0 "$XPID" 2>/dev/null || break; sleep .1; done
+    kill -KILL "$XPID" 2>/dev/null; wait "$XPID" 2>/dev/null
+  fi
+  rm -rf "$T"
+}
+trap cleanup EXIT
+fail() { echo "FAIL [$scenario]: $*" >&2; for f in "$T"/trace.txt "$T"/out.txt "$T"/err.txt; do [ -f "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }; done; exit 1; }
+wait_for() { local n=$1; shift; for _ in $(seq "$n"); do "$@" && return 0; sleep .05; done; return 1; }
+traced() { grep -q -- "$1" "$T/trace.txt" 2>/dev/null; }
+xwin() { xwininfo -name "$1" 2>/dev/null | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p'; }
+have() { [ -n "$(xwin "$1")" ]; }
+gone() { ! have "$1"; }
+shot() { xwd -id "$1" -silent | /usr/bin/convert xwd:- "$2"; }
+# Number of pixels that differ by more than the fuzz (a percentage) between two pictures.
+differing() { /usr/bin/compare -metric AE -fuzz "${3:-0}%" "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+
+start_x() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$T/dpy" >/dev/null 2>"$T/xvfb.log" & XPID=$!
+  wait_for 200 test -s "$T/dpy" || { cat "$T/xvfb.log"; fail "Xvfb did not start"; }
+  export DISPLAY=":$(head -n1 "$T/dpy")"
+}
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy CARNIVAL_TEST_DIR=$T
+# Sanitizer builds: what the system libraries keep to the end is not the program's leak.
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+unset WAYLAND_DISPLAY
+mkdir -p "$T/Data" && "$write_module" "$T/Data/modulo.xm" || fail "cannot write the test module"
+
+# Starts the program in its own process group (a program blocked in a message box ignores SIGTERM),
+# without the right to raise its priority: the show must carry on when that is refused, and a program
+# drawing back to back at raised priority would starve the X server and xdotool on a small machine.
+launch() { setsid setpriv --bounding-set -sys_nice "$@" >"$T/out.txt" 2>"$T/err.txt" & APID=$!; }
+# Waits for the program to end and checks its exit status.
+expect_exit() {
+  wait_for 400 eval '! kill -0 $APID 2>/dev/null' || fail "the program did not end"
+  wait "$APID"; local rc=$?; APID=
+  [ "$rc" -eq "$1" ] || fail "exit status $rc, expected $1"
+}
+# Dismisses the "QX-Debug" box (which must appear) with Return.
+dismiss_box() {
+  wait_for 400 have QX-Debug || fail "no QX-Debug box${1:+ ($1)}"
+  xdotool key --window "$(xwin QX-Debug)" Return
+  wait_for 200 gone QX-Debug || fail "the box stayed"
+}
+dialog_id() { wait_for 200 have 'Pixel carnival setup' || fail "no setup dialog"; xwin 'Pixel carnival setup'; }
+# The main window once it has been presented to (SDL may remake a window when it sets up rendering).
+main_id() {
+  wait_for 400 traced 'present window=' || fail "nothing presented"
+  have 'Pixel carnival' || fail "no main window"; xwin 'Pixel carnival'
+}
+# Clicks the middle of a control of the dialog (client coordinates, from its layout).
+click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+dialog_state() { grep '^dialog device' "$T/trace.txt" | tail -n1; }
+dialog_shows_its_picture() {
+  local d=$1 n; sleep .1
+  shot "$d" "$T/dialog_shot.png"
+  n=$(differing "$T/dialog_shot.png" "$T/dialog.ppm"); [ "$n" = 0 ] || fail "dialog window differs from its picture in $n pixels"
+}
+# The main window shows the frame scaled by `scale` and centred in a window of width x height.
+window_shows_frame() {
+  local w=$1 width=$2 height=$3 scale=$4 fuzz=${5:-0} n
+  wait_for 200 traced "present window=${width}x${height}" || fail "no present at ${width}x${height}"
+  sleep .1
+  shot "$w" "$T/window.png"
+  /usr/bin/convert "$T/frame.ppm" -filter point -resize "$((scale * 100))%" -background black -gravity center \
+    -extent "${width}x${height}" "$T/expected.png"
+  n=$(differing "$T/window.png" "$T/expected.png" "$fuzz"); [ "$n" = 0 ] || fail "window differs from the frame in $n pixels"
+}
+fps_line_on_stdout() { grep -Eq '^([0-9]+)?\.[0-9] fps$' "$T/out.txt" || fail "no frame-rate line on stdout"; }
+
+case "$scenario" in
+dialog_keyboard_windowed_esc_ending)
+  start_x
+  launch "$carnival" --data "$T/Data"
+  D=$(dialog_id) || exit 1
+  wait_for 200 traced 'dialog device' || fail "dialog not shown"
+  traced 'video driver=x11' || fail "not on the x11 video driver"
+  [[ "$(dialog_state)" == *"device=REF mode=320x240x32 full_screen=1 no_sound=0"* ]] || fail "dialog opened on $(dialog_state)"
+  dialog_shows_its_picture "$D"
+  xdotool key --window "$D" Tab Tab Right
+  wait_for 100 eval '[[ "$(dialog_state)" == *"full_screen=0"* ]]' || fail "Windowed not chosen"
+  dialog_shows_its_picture "$D"
+  xdotool key --window "$D" Return
+  wait_for 200 traced 'dialog accepted mode=320x240x32 format=22 full_screen=0 no_sound=0' || fail "OK not accepted"
+  W=$(main_id) || exit 1
+  window_shows_frame "$W" 320 240 1
+  traced "loaded data=$T/Data sound=1" || fail "not loaded with sound"
+  traced 'priority refused' || fail "the refused priority was not noted"
+  # A larger window shows the frame at whole multiples, centred.
+  xdotool windowsize "$W" 700 500
+  window_shows_frame "$W" 700 500 2
+  xdotool key --window "$W" a
+  wait_for 100 traced 'key A ignored' || fail "the key did not arrive"
+  traced 'ending requested' && fail "a key other than Esc or F12 requested the ending"
+  xdotool key --window "$W" Escape
+  wait_for 100 traced 'ending requested' || fail "Esc did not request the ending"
+  # A second Esc and a click during the ending change nothing: it runs to its end.
+  xdotool key --window "$W" Escape
+  xdotool mousemove --window "$W" 10 10 click 1
+  dismiss_box "after the ending"
+  traced shutdown || fail "no shutdown"
+  [ "$(grep -c '^ending$' "$T/trace.txt")" -eq 1 ] || fail "the ending did not run exactly once"
+  fps_line_on_stdout
+  expect_exit 0
+  ;;
+dialog_cancel_by_mouse | dialog_cancel_by_escape)
+  start_x
+  launch "$carnival" --data "$T/Data"
+  D=$(dialog_id) || exit 1
+  wait_for 200 traced 'dialog device' || fail "dialog not shown"
+  if [ "$scenario" = dialog_cancel_by_mouse ]; then click_at "$D" 402 178; else xdotool key --window "$D" Escape; fi
+  expect_exit 0
+  traced 'dialog cancelled' || fail "not cancelled"
+  have QX-Debug && fail "a message box appeared"
+  have 'Pixel carnival' && fail "a main window appeared"
+  [ -s "$T/out.txt" ] && fail "Cancel printed something"
+  ;;
+dialog_refusal_then_mouse_ok_and_click_close)
+  start_x
+  launch "$carnival" --data "$T/Data"
+  D=$(dialog_id) || exit 1
+  wait_for 200 traced 'dialog device' || fail "dialog not shown"
+  # Open the mode list and pick its sixth entry, 640x480x32 (rows of 14 pixels below the box at y 94).
+  click_at "$D" 100 82
+  wait_for 100 eval '[[ "$(dialog_state)" == *"open_list=1028"* ]]' || fail "mode list did not open"
+  dialog_shows_its_picture "$D"
+  click_at "$D" 100 $((95 + 5 * 14 + 7))
+  wait_for 100 eval '[[ "$(dialog_state)" == *"mode=640x480x32"*"open_list=0"* ]]' || fail "640x480x32 not chosen: $(dialog_state)"
+  click_at "$D" 290 178
+  wait_for 100 traced 'dialog refused' || fail "OK on 640x480 not refused"
+  dismiss_box "the refusal"
+  have 'Pixel carnival setup' || fail "the dialog closed after the refusal"
+  have 'Pixel carnival' && fail "a main window appeared after the refusal"
+  # Back to 320x240x32 with the keyboard (the focus is on OK), Windowed and OK with the mouse.
+  xdotool key --window "$D" Tab Tab Tab Up
+  wait_for 100 eval '[[ "$(dialog_state)" == *"mode=320x240x32"* ]]' || fail "keyboard did not choose 320x240x32"
+  click_at "$D" 390 84
+  click_at "$D" 290 178
+  wait_for 200 traced 'dialog accepted mode=320x240x32 format=22 full_screen=0' || fail "OK not accepted"
+  W=$(main_id) || exit 1
+  window_shows_frame "$W" 320 240 1
+  xdotool mousemove --window "$W" 100 50 click 1
+  dismiss_box "after the click"
+  traced ending && fail "the click ran the ending"
+  fps_line_on_stdout
+  expect_exit 0
+  ;;
+dialog_565_mode_f12_ending)
+  start_x
+  launch "$carnival" --data "$T/Data"
+  D=$(dialog_id) || exit 1
+  wait_for 200 traced 'dialog device' || fail "dialog not shown"
+  # The second 320x240x16 entry is the 5-6-5 one; tick No Sound too.
+  xdotool key --window "$D" Tab Up Up Up Tab Down Tab space
+  wait_for 100 eval '[[ "$(dialog_state)" == *"full_screen=0 no_sound=1"* ]]' || fail "choices not made: $(dialog_state)"
+  xdotool key --window "$D" Return
+  wait_for 200 traced 'dialog accepted mode=320x240x16 format=23 full_screen=0 no_sound=1' || fail "5-6-5 mode not accepted"
+  W=$(main_id) || exit 1
+  # 5-6-5 keeps 5 or 6 bits per channel: allow what the dropped bits and their widening can change.
+  window_shows_frame "$W" 320 240 1 3
+  traced 'loaded data=.* sound=0' || fail "sound was not off"
+  xdotool key --window "$W" F12
+  wait_for 100 traced 'ending requested' || fail "F12 did not request the ending"
+  dismiss_box "after the ending"
+  fps_line_on_stdout
+  expect_exit 0
+  ;;
+fullscreen_command_line)
+  start_x
+  launch "$carnival" --fullscreen --no-sound --data "$T/Data"
+  W=$(main_id) || exit 1
+  wait_for 200 traced 'present window=' || fail "nothing presented"
+  traced 'dialog' && fail "the dialog ran despite the options"
+  xdotool mousemove --window "$W" 10 10 click 1
+  dismiss_box
+  expect_exit 0
+  ;;
+data_beside_the_program)
+  start_x
+  mkdir -p "$T/bin/Data" "$T/elsewhere"
+  cp "$carnival" "$T/bin/carnival" && cp "$T/Data/modulo.xm" "$T/bin/Data/" || fail "cannot copy the program"
+  cd "$T/elsewhere" || fail "no working folder"
+  launch "$T/bin/carnival" --windowed
+  W=$(main_id) || exit 1
+  wait_for 200 traced "loaded data=$T/bin/Data sound=1" || fail "data not taken from beside the program"
+  xdotool mousemove --window "$W" 10 10 click 1
+  dismiss_box
+  expect_exit 0
+  ;;
+missing_module_is_fatal)
+  start_x
+  mkdir -p "$T/empty"
+  launch "$carnival" --windowed --data "$T/empty"
+  dismiss_box "the missing module"
+  expect_exit 1
+  grep -q 'QX-Debug: FMOD error: file del modulo non presente' "$T/err.txt" || fail "message not on stderr"
+  ;;
+sound_output_that_cannot_open_is_fatal)
+  start_x
+  SDL_AUDIODRIVER=no-such-driver launch "$carnival" --windowed --data "$T/Data"
+  dismiss_box "the sound failure"
+  expect_exit 1
+  grep -q 'QX-Debug: FMOD init error' "$T/err.txt" || fail "message not on stderr"
+  ;;
+command_line_help_and_errors)
+  "$carnival" --help >"$T/out.txt" 2>"$T/err.txt"; rc=$?
+  [ "$rc" -eq 0 ] || fail "--help exit status $rc"
+  grep -q -- '--windowed' "$T/out.txt" && grep -q -- '--data DIR' "$T/out.txt" || fail "usage incomplete"
+  for args in "--bogus" "--data" "--windowed --fullscreen"; do
+    # shellcheck disable=SC2086
+    "$carnival" $args >"$T/out.txt" 2>"$T/err.txt"; rc=$?
+    [ "$rc" -eq 2 ] || fail "'$args' exit status $rc, expected 2"
+    grep -q '^carnival: ' "$T/err.txt" || fail "'$args' gave no message"
+  done
+  grep -q "unknown option '--bogus'" <("$carnival" --bogus 2>&1) || fail "unknown option not named"
+  ;;
+no_display)
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$carnival" --windowed >"$T/out.txt" 2>"$T/err.txt"; rc=$?
+  [ "$rc" -eq 1 ] || fail "exit status $rc, expected 1"
+  [ "$(wc -l <"$T/err.txt")" -eq 1 ] || fail "expected one line on stderr"
+  grep -q 'no display' "$T/err.txt" && grep -q 'carnival-render' "$T/err.txt" || fail "message unclear"
+  ;;
+*) fail "unknown scenario" ;;
+esac
+echo "PASS [$scenario]"
