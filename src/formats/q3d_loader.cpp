@@ -21,7 +21,9 @@
 namespace {
 
 constexpr std::string_view kNoObject = "$$$DUMMY";
-constexpr std::size_t kPathCapacity = 52;  // base path + extension + NUL
+// Base path + extension + NUL. The program finds its Data folder from its own absolute location, so the
+// limit is the system's path length rather than a short fixed buffer.
+constexpr std::size_t kPathCapacity = 4096;
 constexpr float kLightScale = 16646144.0f;  // 254 * 65536: full intensity in 16.16
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kSkinEndWeight = -10000000000.0f;
