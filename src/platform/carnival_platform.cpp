@@ -5,8 +5,18 @@
 
 #include <sys/resource.h>
 
+#include <csignal>
+
+namespace {
+// Set by SIGUSR1 (tests only): the next present holds the picture for a screenshot.
+volatile std::sig_atomic_t hold_requested = 0;
+void request_hold(int) { hold_requested = 1; }
+}  // namespace
+
 carnival_platform::carnival_platform(const display_settings& chosen, bool sound_off)
-    : chosen_(chosen), sound_off_(sound_off), close_event_(SDL_RegisterEvents(1)) {}
+    : chosen_(chosen), sound_off_(sound_off), close_event_(SDL_RegisterEvents(1)) {
+    if (test_trace_enabled()) std::signal(SIGUSR1, request_hold);
+}
 
 carnival_platform::~carnival_platform() {
     release();
@@ -35,6 +45,7 @@ imagebuffer* carnival_platform::display_create(const intro_settings&) {
 void carnival_platform::display_present() {
     ::display_present();
     if (!test_trace_enabled()) return;
+    if (hold_requested) hold_for_screenshot();
     // Each new window size is noted once it has been presented to, the first time with the frame shown.
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
@@ -43,6 +54,17 @@ void carnival_platform::display_present() {
     traced_width_ = w;
     traced_height_ = h;
     test_trace("present window=%dx%d format=%u", w, h, chosen_.chosen_mode.format);
+}
+
+void carnival_platform::hold_for_screenshot() {
+    // The animated show is compared with the window while the process stands still: the frame just
+    // presented is saved, the requests to the X server are flushed (pumping events does), and the process
+    // stops itself until the test sends SIGCONT.
+    hold_requested = 0;
+    if (frame_) test_trace_picture("held", *frame_);
+    SDL_PumpEvents();
+    test_trace("held %d", ++holds_);
+    std::raise(SIGSTOP);
 }
 
 void carnival_platform::raise_priority() {

@@ -39,6 +39,8 @@ public:
     void release();
 
 private:
+    void hold_for_screenshot();
+
     display_settings chosen_;
     monotonic_ticks ticks_;
     bool sound_off_;
@@ -47,4 +49,5 @@ private:
     module_player music_;
     imagebuffer* frame_ = nullptr;
     int traced_width_ = -1, traced_height_ = -1;  // the window size last noted for the tests
+    int holds_ = 0;                                // pictures held for the tests so far
 };

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# One GUI scenario: run_gui_test.sh SCENARIO CARNIVAL WRITE_TEST_MODULE
-# Starts Xvfb on a free display, runs the program with SDL_VIDEODRIVER=x11 and SDL_AUDIODRIVER=dummy,
-# drives it with xdotool and reads what it noted in $CARNIVAL_TEST_DIR/trace.txt.
+# One GUI scenario: run_gui_test.sh SCENARIO CARNIVAL DATA_FOLDER
+# Starts Xvfb on a free display, runs the program on a copy of the show's generated data with
+# SDL_VIDEODRIVER=x11 and SDL_AUDIODRIVER=dummy, drives it with xdotool and reads what it noted in
+# $CARNIVAL_TEST_DIR/trace.txt.
 set -uo pipefail
-scenario=$1 carnival=$2 write_module=$3
+scenario=$1 carnival=$2 data=$3
 T=$(mktemp -d) XPID= APID= MAIN=$BASHPID
 cleanup() {
   [ "$BASHPID" = "$MAIN" ] || return  # a failing $(...) ends only itself; its caller exits
@@ -35,7 +36,8 @@ export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy CARNIVAL_TEST_DIR=$T
 # Sanitizer builds: what the system libraries keep to the end is not the program's leak.
 export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 unset WAYLAND_DISPLAY
-mkdir -p "$T/Data" && "$write_module" "$T/Data/modulo.xm" || fail "cannot write the test module"
+[ -f "$data/modulo.xm" ] && [ -f "$data/marelo.Q3D" ] || fail "no generated Data folder at $data"
+cp -r "$data" "$T/Data" || fail "cannot copy the Data folder"
 
 # Starts the program in its own process group (a program blocked in a message box ignores SIGTERM),
 # without the right to raise its priority: the show must carry on when that is refused, and a program
@@ -63,20 +65,32 @@ main_id() {
 click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 dialog_state() { grep '^dialog device' "$T/trace.txt" | tail -n1; }
 dialog_shows_its_picture() {
-  local d=$1 n; sleep .1
-  shot "$d" "$T/dialog_shot.png"
-  n=$(differing "$T/dialog_shot.png" "$T/dialog.ppm"); [ "$n" = 0 ] || fail "dialog window differs from its picture in $n pixels"
+  local d=$1 n
+  shows_dialog() { shot "$d" "$T/dialog_shot.png" && n=$(differing "$T/dialog_shot.png" "$T/dialog.ppm") && [ "$n" = 0 ]; }
+  wait_for 40 shows_dialog || fail "dialog window differs from its picture in $n pixels"
 }
-# The main window shows the frame scaled by `scale` and centred in a window of width x height.
+# Holds the show at its next present (SIGUSR1; the program saves that frame as held.ppm and stops itself),
+# then checks that the main window shows it scaled by `scale` and centred in a window of width x height,
+# and lets the show go on. The frame must not be one colour: a black or empty window cannot match it.
 window_shows_frame() {
-  local w=$1 width=$2 height=$3 scale=$4 fuzz=${5:-0} n
+  local w=$1 width=$2 height=$3 scale=$4 fuzz=${5:-0} holds n
   wait_for 200 traced "present window=${width}x${height}" || fail "no present at ${width}x${height}"
-  sleep .1
-  shot "$w" "$T/window.png"
-  /usr/bin/convert "$T/frame.ppm" -filter point -resize "$((scale * 100))%" -background black -gravity center \
+  holds=$(grep -c '^held ' "$T/trace.txt")
+  kill -USR1 "$APID"
+  wait_for 400 traced "^held $((holds + 1))\$" || fail "the show did not hold"
+  wait_for 200 stopped || fail "the program did not stop"
+  [ "$(/usr/bin/convert "$T/held.ppm" -format '%k' info:)" -gt 50 ] || fail "the held frame has hardly any colours"
+  /usr/bin/convert "$T/held.ppm" -filter point -resize "$((scale * 100))%" -background black -gravity center \
     -extent "${width}x${height}" "$T/expected.png"
-  n=$(differing "$T/window.png" "$T/expected.png" "$fuzz"); [ "$n" = 0 ] || fail "window differs from the frame in $n pixels"
+  # The window's size and its last picture reach the X server without the (stopped) program's help.
+  shows_expected() { shot "$w" "$T/window.png" && n=$(differing "$T/window.png" "$T/expected.png" "$fuzz") && [ "$n" = 0 ]; }
+  wait_for 40 shows_expected || fail "window differs from the held frame in $n pixels"
+  cp "$T/held.ppm" "$T/held_$((holds + 1)).ppm"
+  kill -CONT "$APID"
 }
+stopped() { [ "$(sed 's/.*) \(.\).*/\1/' "/proc/$APID/stat" 2>/dev/null)" = T ]; }
+# The show moves: two held frames differ.
+frames_differ() { [ "$(differing "$T/$1" "$T/$2")" != 0 ] || fail "the show did not move between $1 and $2"; }
 fps_line_on_stdout() { grep -Eq '^([0-9]+)?\.[0-9] fps$' "$T/out.txt" || fail "no frame-rate line on stdout"; }
 
 case "$scenario" in
@@ -95,6 +109,8 @@ dialog_keyboard_windowed_esc_ending)
   wait_for 200 traced 'dialog accepted mode=320x240x32 format=22 full_screen=0 no_sound=0' || fail "OK not accepted"
   W=$(main_id) || exit 1
   window_shows_frame "$W" 320 240 1
+  window_shows_frame "$W" 320 240 1
+  frames_differ held_1.ppm held_2.ppm
   traced "loaded data=$T/Data sound=1" || fail "not loaded with sound"
   traced 'priority refused' || fail "the refused priority was not noted"
   # A larger window shows the frame at whole multiples, centred.
@@ -188,8 +204,8 @@ fullscreen_command_line)
   ;;
 data_beside_the_program)
   start_x
-  mkdir -p "$T/bin/Data" "$T/elsewhere"
-  cp "$carnival" "$T/bin/carnival" && cp "$T/Data/modulo.xm" "$T/bin/Data/" || fail "cannot copy the program"
+  mkdir -p "$T/bin" "$T/elsewhere"
+  cp "$carnival" "$T/bin/carnival" && mv "$T/Data" "$T/bin/Data" || fail "cannot copy the program"
   cd "$T/elsewhere" || fail "no working folder"
   launch "$T/bin/carnival" --windowed
   W=$(main_id) || exit 1
@@ -200,8 +216,8 @@ data_beside_the_program)
   ;;
 missing_module_is_fatal)
   start_x
-  mkdir -p "$T/empty"
-  launch "$carnival" --windowed --data "$T/empty"
+  rm "$T/Data/modulo.xm"
+  launch "$carnival" --windowed --data "$T/Data"
   dismiss_box "the missing module"
   expect_exit 1
   grep -q 'QX-Debug: FMOD error: file del modulo non presente' "$T/err.txt" || fail "message not on stderr"
