@@ -65,14 +65,15 @@ TEST(ShowFrame, BarNarrowerThanTheFrameIsFatal) {
 }
 
 // At t = 0.25 the first scroller (window end included) and the first loop flash are both drawn; at
-// t = 0.2505 only the flash. Below the rows that bump2D rewrites, a cleared layer then shows the flash's
-// grey, with the text's rows, coloured and brightened by the same flash, only while the scroller is on.
+// t = 0.2505 only the flash. With bump2D held off, a cleared layer then shows the flash's grey across the
+// band, with the text's rows, coloured and brightened by the same flash, only while the scroller is on.
 TEST(ShowFrame, ScrollerEndsAtAQuarterUnderTheFlash) {
     headless_platform platform(60);
     LOAD_SHOW(platform, show_settings_for(show_data_dir()));
     const imagebuffer& frame = *frame_buffer;
-    const int32_t first_row = 174;  // bump2D's last written row on a 240-row layer is 173
-    const int32_t last_row = frame.height - bottom_bar.picture.height - 2;
+    bump_layer.set_time(1.0, 0.0);  // a window that contains no time
+    const int32_t first_row = top_bar.picture.height;
+    const int32_t last_row = frame.height - bottom_bar.picture.height - 1;
     ASSERT_LT(first_row, last_row);
     struct moment {
         double t;
