@@ -12,6 +12,8 @@
 #include "engine3d/dummy_object.h"
 #include "engine3d/mesh_object.h"
 #include "engine3d/scene_player.h"
+#include "formats/dummy_script.h"
+#include "formats/light_script.h"
 #include "formats/material_script.h"
 #include "formats/q3d_chunks.h"
 #include "formats/q3d_payload.h"
@@ -21,7 +23,6 @@
 namespace {
 
 constexpr std::string_view kNoObject = "$$$DUMMY";
-constexpr std::size_t kPathCapacity = 52;  // base path + extension + NUL
 constexpr float kLightScale = 16646144.0f;  // 254 * 65536: full intensity in 16.16
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kSkinEndWeight = -10000000000.0f;
@@ -434,33 +435,28 @@ void append_builtin_materials(scene_player& scene) {
 
 namespace {
 
-bool file_exists(const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
+bool file_exists(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
     std::fclose(file);
     return true;
 }
 
-std::string scene_path(const char* base, const char* extension) {
-    std::string path = std::string(base) + extension;
-    if (path.size() + 1 > kPathCapacity) {
-        std::string message = "load_scene: path too long (at most " + std::to_string(kPathCapacity - 1) +
-                              " characters): " + path;
-        fatal_error(error_owner(), message.c_str());
-    }
-    return path;
-}
-
 }  // namespace
 
 void load_scene(scene_player& scene, const char* base_path) {
-    const std::string qxm = scene_path(base_path, ".QXM");
-    const std::string q3d = scene_path(base_path, ".Q3D");
-    if (file_exists(qxm.c_str())) load_material_script(qxm.c_str(), scene);
+    // Paths are built whole, however long: the data folder beside the program is an absolute path.
+    const std::string base(base_path);
+    const std::string qxm = base + ".QXM", q3d = base + ".Q3D", qxl = base + ".QXL", qxd = base + ".QXD";
+    if (file_exists(qxm)) load_material_script(qxm.c_str(), scene);
     append_builtin_materials(scene);
 
     std::vector<uint8_t> data;
     if (!load_whole_file(q3d.c_str(), data)) fatal_error(error_owner(), "File .Q3D not present!");
     std::string failure = walk_chunks(scene, data);
     if (!failure.empty()) fatal_error(error_owner(), failure.c_str());
+
+    // The scripts name lights and objects, so they follow the binary file.
+    if (file_exists(qxl)) load_light_script(qxl.c_str(), scene);
+    if (file_exists(qxd)) load_dummy_script(qxd.c_str(), scene);
 }
