@@ -7,6 +7,7 @@
 #include "app/intro_lines.h"
 #include "app/intro_objects.h"
 #include "app/intro_steps.h"
+#include "raster/rasterizer.h"
 #include "show_harness.h"
 
 namespace {
@@ -104,6 +105,11 @@ TEST(ShowFrame, SceneRunsSixTimesPerLoop) {
     LOAD_SHOW(platform, show_settings_for(show_data_dir()));
     const imagebuffer& frame = *frame_buffer;
     auto scene_picture = [&](double t) {
+        // Both pictures start from the same buffers: the lamps' flares add into the bar rows too, which
+        // only the composition of a frame resets, and the depth offset that grows from frame to frame
+        // can tip a flare pixel lying on a surface.
+        frame_buffer->clear(0);
+        clear_depth(-1.0f);
         draw_loop_layers(t);
         return rows_of(frame, 0, frame.height);
     };
