@@ -10,6 +10,7 @@
 #include "display/texture.h"
 #include "engine3d/mesh_object.h"
 #include "engine3d/scene_player.h"
+#include "formats/q3d_loader.h"
 #include "raster/rasterizer.h"
 
 namespace {
@@ -71,7 +72,7 @@ struct bench_scene {
         m.texture = &tex;
         m.flags = MATERIAL_TEXTURED;
         scene.material_count = 1;
-        scene.add_builtin_materials();
+        append_builtin_materials(scene);
 
         for (int i = 0; i < 2; ++i) {
             omni_light& l = scene.lights.emplace_back();

@@ -17,6 +17,10 @@ void intro_loop_turn();
 // close request. Blocks until it is over.
 void intro_ending();
 
+// The main clock's average frame rate over the current 90-second pass (ending frames included): what the
+// box at the end shows. Not finite before the pass's first frame.
+double intro_average_fps();
+
 // The ending one frame at a time, for drivers that stop early: begin once, then step while it returns
 // true. intro_ending is begin, step until false, and the close request.
 void intro_ending_begin();

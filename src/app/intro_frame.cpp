@@ -47,6 +47,8 @@ void intro_frame() {
     show_platform->display_present();
 }
 
+double intro_average_fps() { return main_clock.average_fps(); }
+
 void intro_loop_turn() {
     intro_frame();
     if (demo_time >= 1.0) restart_main_clock();

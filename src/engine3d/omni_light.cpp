@@ -18,8 +18,6 @@ vector3D colour_scaled(vector3D v) {
 
 }  // namespace
 
-omni_light::omni_light() = default;
-
 void omni_light::prepare() {
     if (near_radius > far_radius) std::swap(near_radius, far_radius);
     near_radius = std::max(near_radius, SMALLEST_RADIUS);

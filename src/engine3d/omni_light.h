@@ -39,7 +39,6 @@ struct omni_light {
     float flare_scale_x = 160.0f;
     float flare_scale_y = 160.0f;
 
-    omni_light();
     void prepare();
     // Animates the light, moves it into camera space and files its flare for this frame.
     void update(float t, const scene_camera& camera);

@@ -15,13 +15,6 @@ scene_player::scene_player() {
     lights.reserve(MAX_LIGHTS);
 }
 
-void scene_player::add_builtin_materials() {
-    materials.push_back(flat_material());
-    materials.push_back(rgb_material());
-    prepare_material(materials[material_count]);
-    prepare_material(materials[material_count + 1]);
-}
-
 material* scene_player::builtin_flat() { return &materials[material_count]; }
 
 material* scene_player::builtin_rgb() { return &materials[material_count + 1]; }

@@ -42,8 +42,6 @@ public:
     // Link-pass counters, written by the objects' link().
     int32_t deferred_reserve = 0;
 
-    // Appends "FLAT" and "RGB" after the script materials and prepares them for drawing.
-    void add_builtin_materials();
     material* builtin_flat();
     material* builtin_rgb();
     // The material a face without one gets: "RGB" when the scene has lights, else "FLAT".

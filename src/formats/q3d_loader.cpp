@@ -23,6 +23,9 @@
 namespace {
 
 constexpr std::string_view kNoObject = "$$$DUMMY";
+// Base path + extension + NUL. The program finds its Data folder from its own absolute location, so the
+// limit is the system's path length rather than a short fixed buffer.
+constexpr std::size_t kPathCapacity = 4096;
 constexpr float kLightScale = 16646144.0f;  // 254 * 65536: full intensity in 16.16
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kSkinEndWeight = -10000000000.0f;
@@ -435,20 +438,31 @@ void append_builtin_materials(scene_player& scene) {
 
 namespace {
 
-bool file_exists(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+bool file_exists(const char* path) {
+    std::FILE* file = std::fopen(path, "rb");
     if (!file) return false;
     std::fclose(file);
     return true;
 }
 
+std::string scene_path(const char* base, const char* extension) {
+    std::string path = std::string(base) + extension;
+    if (path.size() + 1 > kPathCapacity) {
+        std::string message = "load_scene: path too long (at most " + std::to_string(kPathCapacity - 1) +
+                              " characters): " + path;
+        fatal_error(error_owner(), message.c_str());
+    }
+    return path;
+}
+
 }  // namespace
 
 void load_scene(scene_player& scene, const char* base_path) {
-    // Paths are built whole, however long: the data folder beside the program is an absolute path.
-    const std::string base(base_path);
-    const std::string qxm = base + ".QXM", q3d = base + ".Q3D", qxl = base + ".QXL", qxd = base + ".QXD";
-    if (file_exists(qxm)) load_material_script(qxm.c_str(), scene);
+    const std::string qxm = scene_path(base_path, ".QXM");
+    const std::string q3d = scene_path(base_path, ".Q3D");
+    const std::string qxl = scene_path(base_path, ".QXL");
+    const std::string qxd = scene_path(base_path, ".QXD");
+    if (file_exists(qxm.c_str())) load_material_script(qxm.c_str(), scene);
     append_builtin_materials(scene);
 
     std::vector<uint8_t> data;
@@ -457,6 +471,6 @@ void load_scene(scene_player& scene, const char* base_path) {
     if (!failure.empty()) fatal_error(error_owner(), failure.c_str());
 
     // The scripts name lights and objects, so they follow the binary file.
-    if (file_exists(qxl)) load_light_script(qxl.c_str(), scene);
-    if (file_exists(qxd)) load_dummy_script(qxd.c_str(), scene);
+    if (file_exists(qxl.c_str())) load_light_script(qxl.c_str(), scene);
+    if (file_exists(qxd.c_str())) load_dummy_script(qxd.c_str(), scene);
 }

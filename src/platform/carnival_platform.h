@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include "app/intro_platform.h"
+#include "app/tick_source.h"
 #include "display/display_mode.h"
 #include "platform/module_player.h"
 
@@ -18,6 +19,7 @@ public:
     void open_window();
 
     window_handle main_window() override { return window_; }
+    tick_source& ticks() override { return ticks_; }
     imagebuffer* display_create(const intro_settings& settings) override;
     void display_present() override;
     void raise_priority() override;
@@ -38,6 +40,7 @@ public:
 
 private:
     display_settings chosen_;
+    monotonic_ticks ticks_;
     bool sound_off_;
     SDL_Window* window_ = nullptr;
     Uint32 close_event_;

@@ -2,6 +2,7 @@
 // the ending and the frame-rate box.
 #include "app/command_line.h"
 #include "app/fatal_error.h"
+#include "app/intro.h"
 #include "app/find_mode.h"
 #include "app/intro_platform.h"
 #include "app/program_folder.h"
@@ -10,7 +11,6 @@
 #include "platform/main_loop.h"
 #include "platform/message_box.h"
 #include "platform/setup_dialog_window.h"
-#include "platform/stand_in_show.h"
 #include "platform/test_trace.h"
 
 #include <SDL.h>
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
 
     static carnival_platform platform(chosen, sound_off);
     platform.open_window();
-    stand_in_load(platform, settings);
+    intro_load(platform, settings);
     test_trace("loaded data=%s sound=%d", settings.data_dir.c_str(), sound_off ? 0 : 1);
-    run_main_loop(platform, {&stand_in_frame, &stand_in_ending, &stand_in_average_fps});
+    run_main_loop(platform, {&intro_loop_turn, &intro_ending, &intro_average_fps});
 }

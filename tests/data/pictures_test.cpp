@@ -46,13 +46,20 @@ INSTANTIATE_TEST_SUITE_P(data, every_picture,
                                            "vorla10.png", "vorla11.png", "vorla12.png", "what.png", "is.png",
                                            "demoscene.png", "p_inter.png"));
 
-TEST(bars, are_frame_wide_30_to_40_rows_and_designed) {
+// bump2D rewrites rows 34 .. height - 68 of the layer every frame; the band between the bars must lie inside
+// them, or the rows outside keep old scroller text and flash light for ever.
+TEST(bars, leave_a_band_that_bump2D_rewrites_every_frame) {
+    decoded_picture top = load("barra1.jpg"), bottom = load("barra2.jpg");
+    EXPECT_GE(top.height, 34);
+    EXPECT_LE(frame_height - bottom.height - 1, frame_height - 68);
+    EXPECT_GT(frame_height - bottom.height - top.height, 120) << "the band keeps room for the show";
+}
+
+TEST(bars, are_frame_wide_and_designed) {
     for (const char* name : {"barra1.jpg", "barra2.jpg"}) {
         decoded_picture p = load(name);
         ASSERT_EQ(p.channels, 3);
         EXPECT_EQ(p.width, frame_width) << name;
-        EXPECT_GE(p.height, 30) << name;
-        EXPECT_LE(p.height, 40) << name;
         // Designed, not a flat fill: many colours, and detail along every row band.
         std::set<uint32_t> colours;
         for (int y = 0; y < p.height; ++y)

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "decoded_picture.h"
 #include "display/imagebuffer.h"
+#include "display/texture.h"
 #include "engine3d/math_init.h"
 #include "engine3d/scene_player.h"
 #include "engine3d/track_key.h"
@@ -79,8 +79,8 @@ TEST(scene_files, scripts_name_power_of_two_pictures_inside_the_data_folder) {
         // A script token holds at most 29 characters.
         EXPECT_LE(name.size(), script_token::capacity);
         EXPECT_EQ(name.find('/'), std::string::npos) << "pictures lie beside the scene";
-        const decoded_picture p = decode_picture((data_folder / name).string());
-        ASSERT_TRUE(p.ok) << p.error;
+        texture p;
+        ASSERT_EQ(p.load((data_folder / name).string().c_str(), 2), 0);
         EXPECT_TRUE(std::has_single_bit(static_cast<unsigned>(p.width)) && std::has_single_bit(static_cast<unsigned>(p.height)));
         EXPECT_LE(std::max(p.width, p.height), 256) << "textures stay small so the show loads quickly";
     }

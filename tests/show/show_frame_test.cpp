@@ -66,14 +66,15 @@ TEST(ShowFrame, BarNarrowerThanTheFrameIsFatal) {
 }
 
 // At t = 0.25 the first scroller (window end included) and the first loop flash are both drawn; at
-// t = 0.2505 only the flash. Below the rows that bump2D rewrites, a cleared layer then shows the flash's
-// grey, with the text's rows, coloured and brightened by the same flash, only while the scroller is on.
+// t = 0.2505 only the flash. With bump2D held off, a cleared layer then shows the flash's grey across the
+// band, with the text's rows, coloured and brightened by the same flash, only while the scroller is on.
 TEST(ShowFrame, ScrollerEndsAtAQuarterUnderTheFlash) {
     headless_platform platform(60);
     LOAD_SHOW(platform, show_settings_for(show_data_dir()));
     const imagebuffer& frame = *frame_buffer;
-    const int32_t first_row = 174;  // bump2D's last written row on a 240-row layer is 173
-    const int32_t last_row = frame.height - bottom_bar.picture.height - 2;
+    bump_layer.set_time(1.0, 0.0);  // a window that contains no time
+    const int32_t first_row = top_bar.picture.height;
+    const int32_t last_row = frame.height - bottom_bar.picture.height - 1;
     ASSERT_LT(first_row, last_row);
     struct moment {
         double t;
@@ -99,11 +100,13 @@ TEST(ShowFrame, ScrollerEndsAtAQuarterUnderTheFlash) {
     }
 }
 
-// The scene repeats every 15 seconds: at t = 0.99 it is drawn as at 6 x 0.99 - 5.
+// The scene repeats every 15 seconds: at t = 0.99 it is drawn as at 6 x 0.99 - 5. Its particles are
+// emitted at random, so two drawings of one moment agree in almost every pixel of the band, not all.
 TEST(ShowFrame, SceneRunsSixTimesPerLoop) {
     headless_platform platform(60);
     LOAD_SHOW(platform, show_settings_for(show_data_dir()));
     const imagebuffer& frame = *frame_buffer;
+    // the band only: the scene also draws over the bar rows, which keep what earlier frames left there
     auto scene_picture = [&](double t) {
         // Both pictures start from the same buffers: the lamps' flares add into the bar rows too, which
         // only the composition of a frame resets, and the depth offset that grows from frame to frame
@@ -111,11 +114,18 @@ TEST(ShowFrame, SceneRunsSixTimesPerLoop) {
         frame_buffer->clear(0);
         clear_depth(-1.0f);
         draw_loop_layers(t);
-        return rows_of(frame, 0, frame.height);
+        return rows_of(frame, top_bar.picture.height, frame.height - bottom_bar.picture.height);
+    };
+    auto differing = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        size_t n = 0;
+        for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+        return n;
     };
     const std::vector<uint32_t> late = scene_picture(0.99);
-    EXPECT_EQ(scene_picture(0.99 - 5.0 / 6.0), late);  // 6t = 0.94 as well
-    EXPECT_NE(scene_picture(0.99 / 6.0), late);        // 6t = 0.99: another moment of the scene
+    const size_t same_moment = differing(scene_picture(0.99 - 5.0 / 6.0), late);  // 6t = 0.94 as well
+    const size_t other_moment = differing(scene_picture(0.99 / 6.0), late);       // 6t = 0.99
+    EXPECT_LT(same_moment, late.size() / 50);
+    EXPECT_GT(other_moment, late.size() / 10);
 }
 
 // The clock ticks after the drawing and before the present: the presented frame already carries the
@@ -161,6 +171,8 @@ TEST(ShowFrame, LoopRestartsAfterNinetySeconds) {
     EXPECT_EQ(drawn_at[902], 0.0);
     EXPECT_EQ(drawn_at[903], 100 * 0.001 / 90.0);
     EXPECT_EQ(main_clock.frames(), 4);  // frames since the restart: 901 to 904
+    // their ticks read 90 100 to 90 400 ms: the box at the end would report 4 frames in 0.3 s
+    EXPECT_DOUBLE_EQ(intro_average_fps(), 4 / 0.3);
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
-// The letterbox bars: a striped big-top awning above the band, a harlequin marquee with bulbs below.
+// The letterbox bars: a striped big-top awning above the band, a harlequin marquee with bulbs and the
+// party's name board below. The bottom bar is 68 rows so that the band it leaves (rows 34..171) is exactly
+// what bump2D rewrites every frame: no row of the layer keeps old text or flash light.
 #include <algorithm>
 #include <cmath>
 
 #include "assets.h"
 #include "image_writers.h"
+#include "lettering.h"
 #include "paint.h"
 
 namespace {
 
 constexpr int top_rows = 34;
-constexpr int bottom_rows = 38;
+constexpr int bottom_rows = 68;
 constexpr int stripe = 20;  // awning stripe width; one scallop per stripe
 
 const colour red = hex(0xC8102E), cream = hex(0xF4E6C8), gold = hex(0xE8B04A), night = hex(0x0A0618);
@@ -79,13 +82,28 @@ canvas bottom_bar() {
         }
     draw_rail(bar, 0, panel_top);
     draw_rail(bar, panel_bottom, 3);
-    // Below the trim, the dark stage front fading to black at the frame's edge.
-    for (int y = panel_bottom + 3; y < bottom_rows; ++y)
+    // Below the trim, a velvet name board with gold letters, then a last rail at the frame's edge.
+    const int board_top = panel_bottom + 3, board_bottom = bottom_rows - 4;
+    for (int y = board_top; y < board_bottom; ++y)
         for (int x = 0; x < frame_width; ++x) {
-            float k = static_cast<float>(y - panel_bottom - 3) / static_cast<float>(bottom_rows - panel_bottom - 3);
-            float plank = (x / 40) % 2 ? 1.0f : 0.85f;
-            bar.at(x, y) = hex(0x3A2214) * ((1.0f - k) * 0.8f * plank);
+            float k = static_cast<float>(y - board_top) / static_cast<float>(board_bottom - board_top);
+            float light = 0.5f + 0.5f * (1.0f - std::abs(static_cast<float>(x) - frame_width * 0.5f) / (frame_width * 0.5f));
+            float grain = 0.9f + 0.1f * value_noise(static_cast<float>(x), static_cast<float>(y), 3.0f, 11);
+            bar.at(x, y) = hex(0x3A0A24) * ((0.55f + 0.45f * std::sin(k * 3.14159265f)) * light * grain);
         }
+    lettering_style name;
+    name.cell = 2;
+    name.top = hex(0xFFF4A0);
+    name.bottom = hex(0xE08A1C);
+    name.outline = hex(0x1A0408);
+    name.outline_px = 1;
+    name.shadow = hex(0x000000);
+    name.shadow_dx = 1;
+    name.shadow_dy = 2;
+    const char* title = "PIXEL CARNIVAL 2027";
+    draw_lettering(bar, title, (frame_width - lettering_width(title, name)) / 2,
+                   (board_top + board_bottom - lettering_height(name)) / 2, name);
+    draw_rail(bar, board_bottom, bottom_rows - board_bottom);
     const colour bulbs[] = {hex(0xFFF2B0), hex(0x7CF0FF), hex(0xFFF2B0), hex(0xFFB040)};
     for (int i = 0; i < frame_width / 20; ++i)
         draw_bulb(bar, static_cast<float>(i) * 20.0f + 10.0f, (panel_top + panel_bottom) * 0.5f, 2.2f, bulbs[i % 4]);

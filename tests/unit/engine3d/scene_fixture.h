@@ -11,6 +11,7 @@
 #include "engine3d/dummy_object.h"
 #include "engine3d/mesh_object.h"
 #include "engine3d/scene_player.h"
+#include "formats/q3d_loader.h"
 #include "raster/rasterizer.h"
 
 namespace scene_test {
@@ -111,7 +112,7 @@ struct scene_fixture {
         return scene.material_count - 1;
     }
 
-    void add_builtins() { scene.add_builtin_materials(); }
+    void add_builtins() { append_builtin_materials(scene); }
 
     template <class Kind>
     Kind& add_object(const std::string& name) {

@@ -72,6 +72,10 @@ TEST(load_scene, Failures) {
     scene_player scene;
     EXPECT_EXIT(load_scene(scene, base("ls_missing").c_str()), testing::ExitedWithCode(1), "File .Q3D not present!");
 
+    const std::string fits(4091, 'p');  // 4091 + 4 = 4095 characters: the most a path may have
+    EXPECT_EXIT(load_scene(scene, fits.c_str()), testing::ExitedWithCode(1), "File .Q3D not present!");
+    EXPECT_EXIT(load_scene(scene, (fits + "p").c_str()), testing::ExitedWithCode(1), "load_scene: path too long");
+
     const std::string b = base("ls_bad");
     q3d_writer w;
     w.mesh_object("m", "", "", {}, {});

@@ -101,7 +101,7 @@ TEST(scene_scripts, LoadsFromAnyWorkingDirectory) {
     fs::create_directories(scenes);
     fs::create_directories(folder / "elsewhere");
     write_scene_folder(scenes.string());
-    // A base longer than the 51 characters an old fixed buffer allowed.
+    // A base path longer than 51 characters, as the Data folder beside the program often has.
     const fs::path deep = folder / std::string(60, 'd');
     fs::create_directories(deep);
     write_scene_folder(deep.string());
