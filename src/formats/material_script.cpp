@@ -1,28 +1,24 @@
 #include "formats/material_script.h"
 
 #include <algorithm>
-#include <deque>
 #include <string>
 
 #include "app/fatal_error.h"
 #include "engine3d/scene_player.h"
 #include "formats/material.h"
+#include "formats/scene_picture_path.h"
 #include "formats/script_reader.h"
+#include "formats/script_textures.h"
 
 namespace {
 
-// Alpha maps are loaded one by one and live as long as the program; nothing draws them.
-std::deque<texture>& alpha_maps() {
-    static std::deque<texture> maps;
-    return maps;
-}
-
 void fail(const char* text) { fatal_error(error_owner(), text); }
 
-// A token that was cut would name another material or file: refuse it.
-const script_token& whole(const script_token& token) {
-    if (token.truncated) fail("QXM script loader error: a name or value is longer than 29 characters");
-    return token;
+const script_token& whole(const script_token& token) { return whole_token(token, "QXM script loader error"); }
+
+// Loads the picture the value names, relative to the script's folder; false when it cannot be read.
+bool load_picture(texture& target, const char* script_path, const script_token& value) {
+    return target.load(scene_picture_path(script_path, whole(value).view()).c_str(), 2) == 0;
 }
 
 int clamp_level(const script_token& value) { return std::clamp(parse_integer(value.view()), 0, 255); }
@@ -40,8 +36,8 @@ texture& next_slot(scene_player& scene, int& used) {
     return scene.textures[static_cast<std::size_t>(used++)];
 }
 
-void apply_setting(scene_player& scene, material& m, const script_token& key, const script_token& value,
-                   int& textures_used) {
+void apply_setting(scene_player& scene, const char* path, material& m, const script_token& key,
+                   const script_token& value, int& textures_used) {
     if (key == "zsorting") {
         m.zsorting = on_off(value);
     } else if (key == "u_tile") {
@@ -64,8 +60,8 @@ void apply_setting(scene_player& scene, material& m, const script_token& key, co
         } else if (upper == "ALPHA") {
             m.trasparency_type = MIX_ALPHA;
         } else {
-            texture& map = alpha_maps().emplace_back();
-            if (map.load(whole(value).text, 2) != 0) fail("QXM script loader error: Alpha map file not found!");
+            texture& map = new_script_texture();
+            if (!load_picture(map, path, value)) fail("QXM script loader error: Alpha map file not found!");
             m.alpha_map = &map;
             m.trasparency_type = MIX_ALPHAMAP;
         }
@@ -83,12 +79,12 @@ void apply_setting(scene_player& scene, material& m, const script_token& key, co
                  {"BLEND3DS", MIX_BLEND3DS}});
     } else if (key == "texture") {
         texture& slot = next_slot(scene, textures_used);
-        if (slot.load(whole(value).text, 2) != 0) fail("QXM script loader error: Texture file not found!");
+        if (!load_picture(slot, path, value)) fail("QXM script loader error: Texture file not found!");
         m.texture = &slot;
         m.flags |= MATERIAL_TEXTURED;
     } else if (key == "envmap") {
         texture& slot = next_slot(scene, textures_used);
-        if (slot.load(whole(value).text, 2) != 0) fail("QXM script loader error: Envmap file not found!");
+        if (!load_picture(slot, path, value)) fail("QXM script loader error: Envmap file not found!");
         m.envmap = &slot;
         m.flags |= MATERIAL_ENVMAPPED;
     }
@@ -121,7 +117,7 @@ void load_material_script(const char* path, scene_player& scene) {
         material& m = scene.materials[static_cast<std::size_t>(scene.material_count)];
         m.name = whole(read_quoted(text, pos)).view();
         for_each_setting(text, pos, [&](const script_token& key, int at) {
-            apply_setting(scene, m, key, read_quoted(text, at), textures_used);
+            apply_setting(scene, path, m, key, read_quoted(text, at), textures_used);
         });
         ++scene.material_count;
     });

@@ -12,6 +12,8 @@
 #include "engine3d/dummy_object.h"
 #include "engine3d/mesh_object.h"
 #include "engine3d/scene_player.h"
+#include "formats/dummy_script.h"
+#include "formats/light_script.h"
 #include "formats/material_script.h"
 #include "formats/q3d_chunks.h"
 #include "formats/q3d_payload.h"
@@ -458,6 +460,8 @@ std::string scene_path(const char* base, const char* extension) {
 void load_scene(scene_player& scene, const char* base_path) {
     const std::string qxm = scene_path(base_path, ".QXM");
     const std::string q3d = scene_path(base_path, ".Q3D");
+    const std::string qxl = scene_path(base_path, ".QXL");
+    const std::string qxd = scene_path(base_path, ".QXD");
     if (file_exists(qxm.c_str())) load_material_script(qxm.c_str(), scene);
     append_builtin_materials(scene);
 
@@ -465,4 +469,8 @@ void load_scene(scene_player& scene, const char* base_path) {
     if (!load_whole_file(q3d.c_str(), data)) fatal_error(error_owner(), "File .Q3D not present!");
     std::string failure = walk_chunks(scene, data);
     if (!failure.empty()) fatal_error(error_owner(), failure.c_str());
+
+    // The scripts name lights and objects, so they follow the binary file.
+    if (file_exists(qxl.c_str())) load_light_script(qxl.c_str(), scene);
+    if (file_exists(qxd.c_str())) load_dummy_script(qxd.c_str(), scene);
 }

@@ -7,7 +7,8 @@
 class scene_player;
 
 // Loads the scene of base_path: the material script base + ".QXM" when present, the built-in "FLAT"
-// and "RGB" materials, then the binary scene base + ".Q3D" (required). Every failure is fatal.
+// and "RGB" materials, the binary scene base + ".Q3D" (required), then the light script ".QXL" and
+// the dummy script ".QXD" when present. Every failure is fatal.
 void load_scene(scene_player& scene, const char* base_path);
 
 // The whole file in one buffer; false when it cannot be opened or read.

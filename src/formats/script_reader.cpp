@@ -59,6 +59,14 @@ void put_plain(std::string& out, char c) {
 
 }  // namespace
 
+const script_token& whole_token(const script_token& token, const char* owner) {
+    if (token.truncated) {
+        const std::string message = std::string(owner) + ": a name or value is longer than 29 characters";
+        fatal_error(error_owner(), message.c_str());
+    }
+    return token;
+}
+
 std::string clean_script(std::string_view source) {
     std::string out;
     out.reserve(source.size());

@@ -20,6 +20,10 @@ struct script_token {
     bool operator==(std::string_view other) const { return !truncated && view() == other; }
 };
 
+// The token itself; a token that was cut would name another thing, so that is fatal:
+// "<owner>: a name or value is longer than 29 characters".
+const script_token& whole_token(const script_token& token, const char* owner);
+
 // Cleans script source held in memory (what allocQXM does after reading the file).
 std::string clean_script(std::string_view source);
 

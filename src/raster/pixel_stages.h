@@ -53,13 +53,22 @@ inline uint32_t light_mix(uint32_t c, uint32_t l, const stage_tables& t) {
         return ((c >> 1) & 0x7F7F7Fu) + ((l >> 1) & 0x7F7F7Fu);
     } else {
         static_assert(Mix == MIX_BLEND3DS);
-        return per_channel(c, l, [](uint32_t a, uint32_t b) { return ((a >> 1) * (b >> 1)) >> 6; });
+        // ((a >> 1) x (b >> 1)) >> 6 per channel. Red and blue share one 64-bit multiply: their fields lie
+        // 16 bits apart, each product stays below 2^14 and the two cross products sum below 2^16, so no
+        // field reaches into another.
+        const uint64_t red_blue = uint64_t((c >> 1) & 0x7F007Fu) * ((l >> 1) & 0x7F007Fu);
+        const uint32_t green = ((c >> 9) & 0x7Fu) * ((l >> 9) & 0x7Fu);
+        return (uint32_t(red_blue >> 22) & 0xFF0000u) | ((green << 2) & 0xFF00u) | (uint32_t(red_blue & 0xFFFFu) >> 6);
     }
 }
 
-// BLEND3DS applied to a BLEND50 maps mix keeps the mix's full value and drops one more bit at the end.
+// BLEND3DS applied to a BLEND50 maps mix keeps the mix's full value and drops one more bit at the end:
+// (a x (b >> 1)) >> 7 per channel, red and blue again in one multiply (products below 2^15, cross sums
+// below 2^16).
 inline uint32_t light_mix_3ds_of_half(uint32_t c, uint32_t l) {
-    return per_channel(c, l, [](uint32_t a, uint32_t b) { return (a * (b >> 1)) >> 7; });
+    const uint64_t red_blue = uint64_t(c & 0xFF00FFu) * ((l >> 1) & 0x7F007Fu);
+    const uint32_t green = ((c >> 8) & 0xFFu) * ((l >> 9) & 0x7Fu);
+    return (uint32_t(red_blue >> 23) & 0xFF0000u) | ((green << 1) & 0xFF00u) | (uint32_t(red_blue & 0xFFFFu) >> 7);
 }
 
 // Texel t combined with environment texel e.

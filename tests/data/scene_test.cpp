@@ -28,8 +28,9 @@ const fs::path data_folder = fs::absolute(DATA_FOLDER);
 // The scene lasts 15 seconds; its time unit is the frame, at 30 frames a second.
 constexpr int32_t scene_frames = 15 * 30;
 
-// The scripts name pictures "Data/...", relative to the folder the show runs in.
-void enter_show_folder() { fs::current_path(data_folder.parent_path()); }
+// The scripts name their pictures relative to the scene's folder, so the scene loads from any
+// working directory: the tests run from one that holds no picture.
+void enter_other_folder() { fs::current_path(fs::temp_directory_path()); }
 
 int32_t face_count(const scene_object& o) {
     return static_cast<int32_t>(o.faces.size() + o.lit_env_faces.size() + o.lit_faces.size() + o.env_faces.size());
@@ -42,7 +43,7 @@ struct loaded_scene {
     scene_player scene;
 
     loaded_scene() {
-        enter_show_folder();
+        enter_other_folder();
         set_target(frame, depth);
         scene.set_imagebuffer(&frame);
         load_scene(scene, (data_folder / "marelo").string().c_str());
@@ -77,9 +78,9 @@ TEST(scene_files, scripts_name_power_of_two_pictures_inside_the_data_folder) {
         SCOPED_TRACE(name);
         // A script token holds at most 29 characters.
         EXPECT_LE(name.size(), script_token::capacity);
-        ASSERT_EQ(name.rfind("Data/", 0), 0u);
+        EXPECT_EQ(name.find('/'), std::string::npos) << "pictures lie beside the scene";
         texture p;
-        ASSERT_EQ(p.load((data_folder / name.substr(5)).string().c_str(), 2), 0);
+        ASSERT_EQ(p.load((data_folder / name).string().c_str(), 2), 0);
         EXPECT_TRUE(std::has_single_bit(static_cast<unsigned>(p.width)) && std::has_single_bit(static_cast<unsigned>(p.height)));
         EXPECT_LE(std::max(p.width, p.height), 256) << "textures stay small so the show loads quickly";
     }
@@ -97,7 +98,10 @@ TEST(scene_files, light_script_gives_every_lamp_a_flare) {
         });
     });
     ASSERT_GE(s.scene.lights.size(), 2u);
-    for (const omni_light& l : s.scene.lights) EXPECT_EQ(flared.count(l.name), 1u) << l.name;
+    for (const omni_light& l : s.scene.lights) {
+        EXPECT_EQ(flared.count(l.name), 1u) << l.name;
+        EXPECT_NE(l.flare_texture, nullptr) << l.name << ": the loader runs the light script";
+    }
 }
 
 TEST(scene, loads_with_thousands_of_faces_in_several_meshes) {

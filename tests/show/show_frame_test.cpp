@@ -7,6 +7,7 @@
 #include "app/intro_lines.h"
 #include "app/intro_objects.h"
 #include "app/intro_steps.h"
+#include "raster/rasterizer.h"
 #include "show_harness.h"
 
 namespace {
@@ -107,6 +108,11 @@ TEST(ShowFrame, SceneRunsSixTimesPerLoop) {
     const imagebuffer& frame = *frame_buffer;
     // the band only: the scene also draws over the bar rows, which keep what earlier frames left there
     auto scene_picture = [&](double t) {
+        // Both pictures start from the same buffers: the lamps' flares add into the bar rows too, which
+        // only the composition of a frame resets, and the depth offset that grows from frame to frame
+        // can tip a flare pixel lying on a surface.
+        frame_buffer->clear(0);
+        clear_depth(-1.0f);
         draw_loop_layers(t);
         return rows_of(frame, top_bar.picture.height, frame.height - bottom_bar.picture.height);
     };

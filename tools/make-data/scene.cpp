@@ -32,22 +32,22 @@ const char* const material_script =
     "// Materials of the fair. Most lit materials multiply their texture by the lamps (BLEND3DS); the\n"
     "// horses average it with them so they stay visible under the roof; lamps, chrome, balloons and\n"
     "// glowing things ignore the lights.\n"
-    "material \"floor\" { texture = \"Data/marelo_floor.png\"; lightmixtype = \"BLEND3DS\"; }\n"
-    "material \"stripes\" { texture = \"Data/marelo_stripes.png\"; lightmixtype = \"BLEND3DS\"; doubleface = \"ON\"; }\n"
-    "material \"skirt\" { texture = \"Data/marelo_bulbs.png\"; lightmixtype = \"NONE\"; }\n"
-    "material \"horse\" { texture = \"Data/marelo_horse.png\"; lightmixtype = \"BLEND50\"; }\n"
-    "material \"chrome\" { envmap = \"Data/marelo_chrome.png\"; lightmixtype = \"NONE\"; }\n"
+    "material \"floor\" { texture = \"marelo_floor.png\"; lightmixtype = \"BLEND3DS\"; }\n"
+    "material \"stripes\" { texture = \"marelo_stripes.png\"; lightmixtype = \"BLEND3DS\"; doubleface = \"ON\"; }\n"
+    "material \"skirt\" { texture = \"marelo_bulbs.png\"; lightmixtype = \"NONE\"; }\n"
+    "material \"horse\" { texture = \"marelo_horse.png\"; lightmixtype = \"BLEND50\"; }\n"
+    "material \"chrome\" { envmap = \"marelo_chrome.png\"; lightmixtype = \"NONE\"; }\n"
     "material \"steel\" { lightmixtype = \"BLEND50\"; }\n"
     "material \"balloon\" {\n"
-    "  texture = \"Data/marelo_candy.png\"; envmap = \"Data/marelo_chrome.png\";\n"
+    "  texture = \"marelo_candy.png\"; envmap = \"marelo_chrome.png\";\n"
     "  mapsmixtype = \"ADD\"; lightmixtype = \"NONE\";\n"
     "}\n"
     "material \"glass\" {\n"
-    "  texture = \"Data/marelo_pearl.png\"; envmap = \"Data/marelo_chrome.png\"; mapsmixtype = \"ADD\";\n"
+    "  texture = \"marelo_pearl.png\"; envmap = \"marelo_chrome.png\"; mapsmixtype = \"ADD\";\n"
     "  trasparency_type = \"ADD\"; trasparency_amount = \"150\"; lightmixtype = \"NONE\"; zsorting = \"ON\";\n"
     "}\n"
-    "material \"beam\" { texture = \"Data/marelo_beam.png\"; trasparency_type = \"ADD\"; lightmixtype = \"NONE\"; doubleface = \"ON\"; }\n"
-    "material \"cabin\" { texture = \"Data/marelo_candy.png\"; lightmixtype = \"BLEND3DS\"; }\n";
+    "material \"beam\" { texture = \"marelo_beam.png\"; trasparency_type = \"ADD\"; lightmixtype = \"NONE\"; doubleface = \"ON\"; }\n"
+    "material \"cabin\" { texture = \"marelo_candy.png\"; lightmixtype = \"BLEND3DS\"; }\n";
 
 struct lamp {
     const char* name;
@@ -357,7 +357,7 @@ std::string light_script() {
     for (const lamp& l : lamps) {
         char block[256];
         std::snprintf(block, sizeof block,
-                      "light \"%s\" {\n  texture = \"Data/marelo_flare.png\";\n  scale_x = \"%.0f\"; scale_y = \"%.0f\";\n"
+                      "light \"%s\" {\n  texture = \"marelo_flare.png\";\n  scale_x = \"%.0f\"; scale_y = \"%.0f\";\n"
                       "  near_radius = \"220\"; far_radius = \"900\";\n}\n",
                       l.name, l.flare_scale, l.flare_scale);
         text += block;

@@ -2,8 +2,6 @@
 // folder at the given fractions of its animation and writes, for each, the drawn frame and the frame
 // as bump2D embosses it with the show's light map:
 //   scene-view DATA_FOLDER OUTPUT_PREFIX FRACTION...
-// The material scripts name their pictures "Data/...", so the program works from the folder that holds
-// DATA_FOLDER.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,7 +37,6 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path data = std::filesystem::absolute(argv[1]);
     const std::string prefix = std::filesystem::absolute(argv[2]).string();
-    std::filesystem::current_path(data.parent_path());
 
     imagebuffer frame(320, 240), layer(320, 240);
     depthbuffer depth(320, 240);

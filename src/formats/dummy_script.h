@@ -1,0 +1,9 @@
+#pragma once
+
+class scene_player;
+
+// Runs a dummy script (.QXD) on a loaded scene: each "dummy" block names a dummy object and sets its
+// billboard scales and texture. Dummies naming the same picture share one texture. Blocks naming no
+// dummy and unknown keys are skipped. Picture names are relative to the script's folder unless
+// absolute. Failures are fatal.
+void load_dummy_script(const char* path, scene_player& scene);
