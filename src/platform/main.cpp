@@ -15,9 +15,6 @@
 
 #include <SDL.h>
 
-#include <unistd.h>
-
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -46,16 +43,6 @@ display_settings default_choice(const command_line& options) {
     return chosen;
 }
 
-// The scene's scripts name their pictures "Data/..." from the working folder, as the show did when it
-// ran from its own folder: work from the folder that holds the data folder, whatever the caller's.
-std::string work_beside_data(const std::string& data_dir) {
-    char full[PATH_MAX];
-    if (!realpath(data_dir.c_str(), full)) return data_dir;  // the loader names the missing files
-    std::string dir = full;
-    std::string parent = dir.substr(0, dir.rfind('/'));
-    if (chdir(parent.empty() ? "/" : parent.c_str()) != 0) return data_dir;
-    return dir;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,7 +77,7 @@ int main(int argc, char** argv) {
     settings.sound_off = sound_off;
     settings.width = int32_t(chosen.chosen_mode.width);
     settings.height = int32_t(chosen.chosen_mode.height);
-    settings.data_dir = work_beside_data(options.data_dir.empty() ? default_data_dir() : options.data_dir);
+    settings.data_dir = options.data_dir.empty() ? default_data_dir() : options.data_dir;
 
     static carnival_platform platform(chosen, sound_off);
     platform.open_window();
