@@ -28,10 +28,10 @@ bench: build
 $(ASAN_BUILD)/build.ninja: | deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCARNIVAL_SANITIZE=ON
 
+# The window tests run after the rest, one at a time: under the sanitizers the program starts slowly,
+# and they drive a real X server with real waits.
 asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	# The window tests run after the rest, one at a time: under the sanitizers the program starts slowly,
-	# and they drive a real X server with real waits.
 	cd $(ASAN_BUILD) && export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 && \
 		ctest --output-on-failure -j $(JOBS) -LE gui && ctest --output-on-failure -L gui
 
