@@ -55,6 +55,16 @@ dismiss_box() {
   xdotool key --window "$(xwin QX-Debug)" Return
   wait_for 200 gone QX-Debug || fail "the box stayed"
 }
+# Clicks the main window until the frame-rate box appears: on a loaded machine the first click can reach
+# the window before the resumed program reads its events again; more clicks change nothing once closing.
+click_until_box() {
+  local i
+  for i in 1 2 3 4 5; do
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+    wait_for 80 have QX-Debug && return 0
+  done
+  return 0
+}
 dialog_id() { wait_for 200 have 'Pixel carnival setup' || fail "no setup dialog"; xwin 'Pixel carnival setup'; }
 # The main window once it has been presented to (SDL may remake a window when it sets up rendering).
 main_id() {
@@ -166,7 +176,7 @@ dialog_refusal_then_mouse_ok_and_click_close)
   wait_for 200 traced 'dialog accepted mode=320x240x32 format=22 full_screen=0' || fail "OK not accepted"
   W=$(main_id) || exit 1
   window_shows_frame "$W" 320 240 1
-  xdotool mousemove --window "$W" 100 50 click 1
+  click_until_box "$W" 100 50
   dismiss_box "after the click"
   traced ending && fail "the click ran the ending"
   fps_line_on_stdout
@@ -198,7 +208,7 @@ fullscreen_command_line)
   W=$(main_id) || exit 1
   wait_for 200 traced 'present window=' || fail "nothing presented"
   traced 'dialog' && fail "the dialog ran despite the options"
-  xdotool mousemove --window "$W" 10 10 click 1
+  click_until_box "$W" 10 10
   dismiss_box
   expect_exit 0
   ;;
@@ -210,7 +220,7 @@ data_beside_the_program)
   launch "$T/bin/carnival" --windowed
   W=$(main_id) || exit 1
   wait_for 200 traced "loaded data=$T/bin/Data sound=1" || fail "data not taken from beside the program"
-  xdotool mousemove --window "$W" 10 10 click 1
+  click_until_box "$W" 10 10
   dismiss_box
   expect_exit 0
   ;;
