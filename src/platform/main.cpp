@@ -22,11 +22,13 @@
 namespace {
 // SDL quietly falls back to an invisible video driver when no display is set; refuse that unless a
 // driver was asked for by name.
-bool display_available() {
+// Empty when the video subsystem is up, else why there is no display.
+std::string display_problem() {
     if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
         std::getenv("WAYLAND_DISPLAY") == nullptr)
-        return false;
-    return SDL_Init(SDL_INIT_VIDEO) == 0;
+        return "DISPLAY is not set";
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) return {};
+    return std::string("DISPLAY cannot be opened: ") + SDL_GetError();
 }
 
 // Without the dialog: the first device, its 320x240 mode (32 bits, else 16), output and sound as asked.
@@ -55,10 +57,11 @@ int main(int argc, char** argv) {
         std::fputs(command_line_usage(), stdout);
         return 0;
     }
-    if (!display_available()) {
+    if (std::string problem = display_problem(); !problem.empty()) {
         std::fprintf(stderr,
-                     "carnival: no display to open a window on (DISPLAY is not set or cannot be opened); "
-                     "carnival-render renders the show to picture files without one\n");
+                     "carnival: no display to open a window on (%s); "
+                     "carnival-render renders the show to picture files without one\n",
+                     problem.c_str());
         return 1;
     }
     test_trace("video driver=%s", SDL_GetCurrentVideoDriver());

@@ -17,7 +17,7 @@ cleanup() {
   rm -rf "$T"
 }
 trap cleanup EXIT
-fail() { echo "FAIL [$scenario]: $*" >&2; for f in "$T"/trace.txt "$T"/out.txt "$T"/err.txt; do [ -f "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }; done; exit 1; }
+fail() { echo "FAIL [$scenario]: $*" >&2; for f in "$T"/trace.txt "$T"/out.txt "$T"/err.txt "$T"/xvfb.log; do [ -f "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }; done; exit 1; }
 wait_for() { local n=$1; shift; for _ in $(seq "$n"); do "$@" && return 0; sleep .05; done; return 1; }
 traced() { grep -q -- "$1" "$T/trace.txt" 2>/dev/null; }
 xwin() { xwininfo -name "$1" 2>/dev/null | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p'; }
@@ -27,11 +27,16 @@ shot() { xwd -id "$1" -silent | /usr/bin/convert xwd:- "$2"; }
 # Number of pixels that differ by more than the fuzz (a percentage) between two pictures.
 differing() { /usr/bin/compare -metric AE -fuzz "${3:-0}%" "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 
+# Starts Xvfb on a free display and waits until it answers. -noreset: by default the server resets when
+# its last client leaves, and a program connecting during that reset (while xwininfo polls come and go) is
+# turned away.
 start_x() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$T/dpy" >/dev/null 2>"$T/xvfb.log" & XPID=$!
-  wait_for 200 test -s "$T/dpy" || { cat "$T/xvfb.log"; fail "Xvfb did not start"; }
+  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$T/dpy" >/dev/null 2>"$T/xvfb.log" & XPID=$!
+  wait_for 200 test -s "$T/dpy" || fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$T/dpy")"
+  wait_for 200 answers || fail "Xvfb does not answer on $DISPLAY"
 }
+answers() { xdpyinfo >/dev/null 2>&1; }
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy CARNIVAL_TEST_DIR=$T
 # Sanitizer builds: what the system libraries keep to the end is not the program's leak.
 export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
@@ -65,12 +70,15 @@ click_until_box() {
   done
   return 0
 }
-dialog_id() { wait_for 200 have 'Pixel carnival setup' || fail "no setup dialog"; xwin 'Pixel carnival setup'; }
-# The main window once it has been presented to (SDL may remake a window when it sets up rendering).
-main_id() {
-  wait_for 400 traced 'present window=' || fail "nothing presented"
-  have 'Pixel carnival' || fail "no main window"; xwin 'Pixel carnival'
+# The id of a window, taken once the program has drawn into it: SDL may remake a window when it sets up
+# rendering, and the one seen before that can be gone by the time it is used.
+window_id() {
+  local name=$1 id
+  wait_for 200 eval 'id=$(xwin "$name") && [ -n "$id" ]' || fail "no window '$name'"
+  echo "$id"
 }
+dialog_id() { wait_for 200 traced 'dialog device' || fail "no setup dialog"; window_id 'Pixel carnival setup'; }
+main_id() { wait_for 400 traced 'present window=' || fail "nothing presented"; window_id 'Pixel carnival'; }
 # Clicks the middle of a control of the dialog (client coordinates, from its layout).
 click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 dialog_state() { grep '^dialog device' "$T/trace.txt" | tail -n1; }
@@ -108,7 +116,6 @@ dialog_keyboard_windowed_esc_ending)
   start_x
   launch "$carnival" --data "$T/Data"
   D=$(dialog_id) || exit 1
-  wait_for 200 traced 'dialog device' || fail "dialog not shown"
   traced 'video driver=x11' || fail "not on the x11 video driver"
   [[ "$(dialog_state)" == *"device=REF mode=320x240x32 full_screen=1 no_sound=0"* ]] || fail "dialog opened on $(dialog_state)"
   dialog_shows_its_picture "$D"
@@ -144,7 +151,6 @@ dialog_cancel_by_mouse | dialog_cancel_by_escape)
   start_x
   launch "$carnival" --data "$T/Data"
   D=$(dialog_id) || exit 1
-  wait_for 200 traced 'dialog device' || fail "dialog not shown"
   if [ "$scenario" = dialog_cancel_by_mouse ]; then click_at "$D" 402 178; else xdotool key --window "$D" Escape; fi
   expect_exit 0
   traced 'dialog cancelled' || fail "not cancelled"
@@ -156,7 +162,6 @@ dialog_refusal_then_mouse_ok_and_click_close)
   start_x
   launch "$carnival" --data "$T/Data"
   D=$(dialog_id) || exit 1
-  wait_for 200 traced 'dialog device' || fail "dialog not shown"
   # Open the mode list and pick its sixth entry, 640x480x32 (rows of 14 pixels below the box at y 94).
   click_at "$D" 100 82
   wait_for 100 eval '[[ "$(dialog_state)" == *"open_list=1028"* ]]' || fail "mode list did not open"
@@ -186,7 +191,6 @@ dialog_565_mode_f12_ending)
   start_x
   launch "$carnival" --data "$T/Data"
   D=$(dialog_id) || exit 1
-  wait_for 200 traced 'dialog device' || fail "dialog not shown"
   # The second 320x240x16 entry is the 5-6-5 one; tick No Sound too.
   xdotool key --window "$D" Tab Up Up Up Tab Down Tab space
   wait_for 100 eval '[[ "$(dialog_state)" == *"full_screen=0 no_sound=1"* ]]' || fail "choices not made: $(dialog_state)"
