@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <emmintrin.h>
 
 #include "formats/material.h"
 #include "fx2d/blend.h"
@@ -18,22 +19,18 @@ inline uint32_t channel(uint32_t pixel, int shift) { return (pixel >> shift) & 0
 
 inline uint32_t pack_rgb(uint32_t r, uint32_t g, uint32_t b) { return (r << 16) | (g << 8) | b; }
 
-// Integer part of a 16.16 light channel as a byte; rounding overshoot past the corners stays in 0..255.
-inline uint32_t light_byte(uint32_t reg) {
-    int32_t l = int32_t(reg) >> 16;
-    return uint32_t(l < 0 ? 0 : (l > 255 ? 255 : l));
+// The three light registers (16.16, wrapping modulo 2^32) as one vector: blue, green and red in lanes 0 to
+// 2, lane 3 zero; a span steps all three with one add.
+inline __m128i light_vector(uint32_t red, uint32_t green, uint32_t blue) {
+    return _mm_set_epi32(0, int32_t(red), int32_t(green), int32_t(blue));
 }
 
-// The same for three channels known to stay in 0..255: their integer parts packed without clamps.
-inline uint32_t pack_light_in_range(uint32_t r, uint32_t g, uint32_t b) {
-    return (r & 0xFF0000u) | ((g >> 8) & 0xFF00u) | (b >> 16);
-}
-
-// Whether start + i x step stays in 0..255 x 65536 for every i of a run of count pixels.
-inline bool light_stays_in_range(uint32_t start, uint32_t step, int64_t count) {
-    const int64_t first = int32_t(start);
-    const int64_t last = first + int64_t(int32_t(step)) * (count - 1);
-    return first >= 0 && first <= 0xFFFFFF && last >= 0 && last <= 0xFFFFFF;
+// Integer parts of the light registers clamped to 0..255 and packed as 0x00RRGGBB (rounding overshoot past
+// the corners stays in range). The saturating packs are the clamp: the arithmetic shift leaves
+// -32768..32767, which the signed pack to 16 bits keeps exactly.
+inline uint32_t light_colour(__m128i registers) {
+    const __m128i words = _mm_packs_epi32(_mm_srai_epi32(registers, 16), _mm_setzero_si128());
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
 }
 
 template <class Op>
@@ -42,33 +39,32 @@ inline uint32_t per_channel(uint32_t a, uint32_t b, Op op) {
                     op(channel(a, 0), channel(b, 0)));
 }
 
-// c mixed with the light l (a packed 0x00RRGGBB of light bytes).
+// c mixed with the light l (a packed 0x00RRGGBB of light bytes), for the mixes other than BLEND3DS.
 template <int32_t Mix>
 inline uint32_t light_mix(uint32_t c, uint32_t l, const stage_tables& t) {
     if constexpr (Mix == MIX_ADD) {
         return per_channel(c, l, [&](uint32_t a, uint32_t b) { return uint32_t(t.add[a + b]); });
     } else if constexpr (Mix == MIX_SUB) {
         return per_channel(c, l, [&](uint32_t a, uint32_t b) { return uint32_t(t.sub[a + 255 - b]); });
-    } else if constexpr (Mix == MIX_BLEND50) {
-        return ((c >> 1) & 0x7F7F7Fu) + ((l >> 1) & 0x7F7F7Fu);
     } else {
-        static_assert(Mix == MIX_BLEND3DS);
-        // ((a >> 1) x (b >> 1)) >> 6 per channel. Red and blue share one 64-bit multiply: their fields lie
-        // 16 bits apart, each product stays below 2^14 and the two cross products sum below 2^16, so no
-        // field reaches into another.
-        const uint64_t red_blue = uint64_t((c >> 1) & 0x7F007Fu) * ((l >> 1) & 0x7F007Fu);
-        const uint32_t green = ((c >> 9) & 0x7Fu) * ((l >> 9) & 0x7Fu);
-        return (uint32_t(red_blue >> 22) & 0xFF0000u) | ((green << 2) & 0xFF00u) | (uint32_t(red_blue & 0xFFFFu) >> 6);
+        static_assert(Mix == MIX_BLEND50);
+        return ((c >> 1) & 0x7F7F7Fu) + ((l >> 1) & 0x7F7F7Fu);
     }
 }
 
-// BLEND3DS applied to a BLEND50 maps mix keeps the mix's full value and drops one more bit at the end:
-// (a x (b >> 1)) >> 7 per channel, red and blue again in one multiply (products below 2^15, cross sums
-// below 2^16).
-inline uint32_t light_mix_3ds_of_half(uint32_t c, uint32_t l) {
-    const uint64_t red_blue = uint64_t(c & 0xFF00FFu) * ((l >> 1) & 0x7F007Fu);
-    const uint32_t green = ((c >> 8) & 0xFFu) * ((l >> 9) & 0x7Fu);
-    return (uint32_t(red_blue >> 23) & 0xFF0000u) | ((green << 1) & 0xFF00u) | (uint32_t(red_blue & 0xFFFFu) >> 7);
+// BLEND3DS: ((c >> 1) x (l >> 1)) >> 6 per channel, in 16-bit lanes straight from the light registers:
+// l >> 1 is the register shifted by 17 and clamped to 0..127, the same as the clamped byte halved.
+// Applied to a BLEND50 maps mix it keeps the mix's full value and drops one more bit at the end:
+// (c x (l >> 1)) >> 7. Products stay below 2^15.
+template <bool OfHalf>
+inline uint32_t light_mix_3ds(uint32_t c, __m128i light_registers) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i half_light = _mm_packs_epi32(_mm_srai_epi32(light_registers, 17), zero);
+    half_light = _mm_min_epi16(_mm_max_epi16(half_light, zero), _mm_set1_epi16(127));
+    __m128i colour = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(c)), zero);
+    if constexpr (!OfHalf) colour = _mm_srli_epi16(colour, 1);
+    const __m128i product = _mm_srli_epi16(_mm_mullo_epi16(colour, half_light), OfHalf ? 7 : 6);
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(product, product)));
 }
 
 // Texel t combined with environment texel e.

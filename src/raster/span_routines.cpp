@@ -1,5 +1,5 @@
 #include <array>
-#include <type_traits>
+#include <emmintrin.h>
 #include <bit>
 #include <utility>
 
@@ -100,77 +100,58 @@ void fill_span() {
         const uint32_t fill = s.fill_colour;
         const stage_tables tables{s.add_table, s.sub_table, s.alpha_mix, s.transparency};
 
-        auto run = [&](auto clamp_light) {
-            for (int64_t i = 0; i < count; ++i) {
-                const int32_t value = std::bit_cast<int32_t>(offset + z);
-                if (value > int32_t(depth[i])) {
-                    uint32_t texel = 0, env_texel = 0, light = 0;
-                    if constexpr (tex) {
-                        const int32_t row = (int32_t(v) >> 16) & v_mask;
-                        const int32_t column = (int32_t(u) >> 16) & u_mask;
-                        texel = texels[(row << shift) + column];
-                    }
-                    if constexpr (env) {
-                        // Coordinates past the right edge read the next row; reads stay inside the map.
-                        int32_t index =
-                            int32_t(uint32_t(int32_t(ev) >> 16) << env_shift) + (int32_t(eu) >> 16);
-                        index = index < 0 ? 0 : (index > env_last ? env_last : index);
-                        env_texel = env_texels[index];
-                    }
-                    if constexpr (lit) {
-                        if constexpr (decltype(clamp_light)::value)
-                            light = pack_rgb(light_byte(r), light_byte(g), light_byte(b));
-                        else
-                            light = pack_light_in_range(r, g, b);
-                    }
-
-                    uint32_t colour;
-                    if constexpr (K.colour == colour_source::fill) {
-                        colour = fill;
-                    } else if constexpr (K.colour == colour_source::light) {
-                        colour = light;
-                    } else {
-                        if constexpr (K.colour == colour_source::texel) colour = texel;
-                        else if constexpr (K.colour == colour_source::env) colour = env_texel;
-                        else colour = maps_mix<K.maps_mix>(texel, env_texel, tables);
-                        if constexpr (K.light_mix == MIX_BLEND3DS && K.maps_mix == MIX_BLEND50)
-                            colour = light_mix_3ds_of_half(colour, light);
-                        else if constexpr (K.light_mix != 0)
-                            colour = light_mix<K.light_mix>(colour, light, tables);
-                    }
-
-                    if constexpr (K.writes_depth) depth[i] = uint32_t(value);
-                    if constexpr (K.blend == blend_kind::opaque) pixel[i] = colour;
-                    else if constexpr (K.blend == blend_kind::add) pixel[i] = blend_add(colour, pixel[i]);
-                    else if constexpr (K.blend == blend_kind::half) pixel[i] = blend_half(colour, pixel[i]);
-                    else pixel[i] = table_blend(colour, pixel[i], tables.transparency);
-                }
-                z += z_step;
+        __m128i light_registers = _mm_setzero_si128(), light_step = _mm_setzero_si128();
+        if constexpr (lit) {
+            light_registers = light_vector(r, g, b);
+            light_step = light_vector(dr, dg, db);
+        }
+        for (int64_t i = 0; i < count; ++i) {
+            const int32_t value = std::bit_cast<int32_t>(offset + z);
+            if (value > int32_t(depth[i])) {
+                uint32_t texel = 0, env_texel = 0;
                 if constexpr (tex) {
-                    u += du;
-                    v += dv;
+                    const int32_t row = (int32_t(v) >> 16) & v_mask;
+                    const int32_t column = (int32_t(u) >> 16) & u_mask;
+                    texel = texels[(row << shift) + column];
                 }
                 if constexpr (env) {
-                    eu += deu;
-                    ev += dev;
+                    // Coordinates past the right edge read the next row; reads stay inside the map.
+                    int32_t index = int32_t(uint32_t(int32_t(ev) >> 16) << env_shift) + (int32_t(eu) >> 16);
+                    index = index < 0 ? 0 : (index > env_last ? env_last : index);
+                    env_texel = env_texels[index];
                 }
-                if constexpr (lit) {
-                    r += dr;
-                    g += dg;
-                    b += db;
+
+                uint32_t colour;
+                if constexpr (K.colour == colour_source::fill) {
+                    colour = fill;
+                } else if constexpr (K.colour == colour_source::light) {
+                    colour = light_colour(light_registers);
+                } else {
+                    if constexpr (K.colour == colour_source::texel) colour = texel;
+                    else if constexpr (K.colour == colour_source::env) colour = env_texel;
+                    else colour = maps_mix<K.maps_mix>(texel, env_texel, tables);
+                    if constexpr (K.light_mix == MIX_BLEND3DS)
+                        colour = light_mix_3ds<K.maps_mix == MIX_BLEND50>(colour, light_registers);
+                    else if constexpr (K.light_mix != 0)
+                        colour = light_mix<K.light_mix>(colour, light_colour(light_registers), tables);
                 }
+
+                if constexpr (K.writes_depth) depth[i] = uint32_t(value);
+                if constexpr (K.blend == blend_kind::opaque) pixel[i] = colour;
+                else if constexpr (K.blend == blend_kind::add) pixel[i] = blend_add(colour, pixel[i]);
+                else if constexpr (K.blend == blend_kind::half) pixel[i] = blend_half(colour, pixel[i]);
+                else pixel[i] = table_blend(colour, pixel[i], tables.transparency);
             }
-        };
-        // Light is interpolated linearly: when both ends of the run lie in 0..255, so does every pixel
-        // between them and the per-pixel clamp can go.
-        if constexpr (lit) {
-            if (light_stays_in_range(r, dr, count) && light_stays_in_range(g, dg, count) &&
-                light_stays_in_range(b, db, count))
-                run(std::false_type{});
-            else
-                run(std::true_type{});
-        } else {
-            run(std::false_type{});
+            z += z_step;
+            if constexpr (tex) {
+                u += du;
+                v += dv;
+            }
+            if constexpr (env) {
+                eu += deu;
+                ev += dev;
+            }
+            if constexpr (lit) light_registers = _mm_add_epi32(light_registers, light_step);
         }
     }
 }
