@@ -256,10 +256,18 @@ command_line_help_and_errors)
   grep -q "unknown option '--bogus'" <("$carnival" --bogus 2>&1) || fail "unknown option not named"
   ;;
 no_display)
-  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$carnival" --windowed >"$T/out.txt" 2>"$T/err.txt"; rc=$?
-  [ "$rc" -eq 1 ] || fail "exit status $rc, expected 1"
-  [ "$(wc -l <"$T/err.txt")" -eq 1 ] || fail "expected one line on stderr"
-  grep -q 'no display' "$T/err.txt" && grep -q 'carnival-render' "$T/err.txt" || fail "message unclear"
+  # No DISPLAY at all, then one with no X server behind it: one line naming the reason and carnival-render.
+  for case in "unset|DISPLAY is not set" "x11 :4093|DISPLAY cannot be opened"; do
+    read -r driver dpy <<<"${case%%|*}"
+    if [ "$driver" = unset ]; then
+      env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$carnival" --windowed >"$T/out.txt" 2>"$T/err.txt"; rc=$?
+    else
+      SDL_VIDEODRIVER=$driver DISPLAY=$dpy "$carnival" --windowed >"$T/out.txt" 2>"$T/err.txt"; rc=$?
+    fi
+    [ "$rc" -eq 1 ] || fail "${case#*|}: exit status $rc, expected 1"
+    [ "$(wc -l <"$T/err.txt")" -eq 1 ] || fail "${case#*|}: expected one line on stderr"
+    grep -q "no display.*${case#*|}" "$T/err.txt" && grep -q 'carnival-render' "$T/err.txt" || fail "message unclear"
+  done
   ;;
 *) fail "unknown scenario" ;;
 esac
