@@ -32,7 +32,9 @@ void write_pcx(const std::string& path, int w, int h, uint8_t red) {
 
 // Runs a one-file material script and returns the scene it filled.
 void run(scene_player& scene, const std::string& script) {
-    const std::string path = temp_path("material_script_test.QXM");
+    // A script file of this test's own: ctest runs the tests of this file side by side.
+    const std::string path = temp_path(std::string("material_script.") +
+                                       testing::UnitTest::GetInstance()->current_test_info()->name() + ".QXM");
     write_file(path, script);
     load_material_script(path.c_str(), scene);
 }
