@@ -38,8 +38,9 @@ start_x() {
 }
 answers() { xdpyinfo >/dev/null 2>&1; }
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy CARNIVAL_TEST_DIR=$T
-# Sanitizer builds: what the system libraries keep to the end is not the program's leak.
-export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# Sanitizer builds: what the system libraries keep to the end is not the program's leak (and the count of
+# suppressed reports is not the program's output).
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 unset WAYLAND_DISPLAY
 [ -f "$data/modulo.xm" ] && [ -f "$data/marelo.Q3D" ] || fail "no generated Data folder at $data"
 cp -r "$data" "$T/Data" || fail "cannot copy the Data folder"
