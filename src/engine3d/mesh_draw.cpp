@@ -190,28 +190,23 @@ void scene_object::draw_deformed(float t, const scene_camera& camera, omni_light
     matrix3D turn;
     scaled_projection(projection, camera, world);
     matrix_multiply_rotation(turn, camera.rotation, rotation);
+    // Projects the face's corners not yet projected this frame, then files the face.
+    auto place_face = [&](face3D& f, auto&& corner_done) {
+        for (int k = 0; k < 3; ++k) {
+            vertex3D& v = *f.vertices[k];
+            if (v.stamp >= frame_stamp) continue;
+            const vector3D deformed = v.view;
+            project_vertex(v, projection, deformed);
+            copy_screen(*f.corners[k], v);
+            corner_done(k);
+        }
+        file_face(&f);
+    };
     for (face3D& f : env_faces) {
         float hw;
         float hh;
         env_half_size(*f.mat, hw, hh);
-        for (int k = 0; k < 3; ++k) {
-            vertex3D& v = *f.vertices[k];
-            if (v.stamp >= frame_stamp) continue;
-            const vector3D deformed = v.view;
-            project_vertex(v, projection, deformed);
-            copy_screen(*f.corners[k], v);
-            env_coordinates(*f.corners[k], *f.normals[k], turn, hw, hh);
-        }
-        file_face(&f);
+        place_face(f, [&](int k) { env_coordinates(*f.corners[k], *f.normals[k], turn, hw, hh); });
     }
-    for (face3D& f : faces) {
-        for (int k = 0; k < 3; ++k) {
-            vertex3D& v = *f.vertices[k];
-            if (v.stamp >= frame_stamp) continue;
-            const vector3D deformed = v.view;
-            project_vertex(v, projection, deformed);
-            copy_screen(*f.corners[k], v);
-        }
-        file_face(&f);
-    }
+    for (face3D& f : faces) place_face(f, [](int) {});
 }
