@@ -4,7 +4,7 @@
 #include "engine3d/math_init.h"
 #include "engine3d/rotation_track.h"
 #include "engine3d/vector_track.h"
-#include "fx2d/blend.h"
+#include "display/pixel_blend.h"
 
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>

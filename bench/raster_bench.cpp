@@ -10,8 +10,8 @@
 
 #include "display/imagebuffer.h"
 #include "display/texture.h"
-#include "engine3d/corner3d.h"
-#include "formats/material.h"
+#include "raster/corner3d.h"
+#include "raster/material.h"
 #include "raster/rasterizer.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/fatal_error.h"
+#include "base/fatal_error.h"
 #include "app/intro.h"
 #include "app/intro_lines.h"
 #include "app/intro_objects.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/fatal_error.h"
+#include "base/fatal_error.h"
 #include "app/tick_source.h"
 
 class imagebuffer;

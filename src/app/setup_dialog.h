@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "app/fatal_error.h"
+#include "base/fatal_error.h"
 #include "display/display_mode.h"
 
 // The setup dialog's state and rules, apart from how it is drawn or driven: the device list, the mode

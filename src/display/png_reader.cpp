@@ -1,6 +1,6 @@
 #include "display/png_reader.h"
 
-#include "app/fatal_error.h"
+#include "base/fatal_error.h"
 #include "display/decoded_picture.h"
 
 #include <png.h>

@@ -1,6 +1,6 @@
 #include "display/texture.h"
 
-#include "app/fatal_error.h"
+#include "base/fatal_error.h"
 #include "display/jpeg_reader.h"
 #include "display/pcx_reader.h"
 #include "display/png_reader.h"

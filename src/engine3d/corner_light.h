@@ -1,7 +1,7 @@
 #pragma once
 #include <cmath>
 
-#include "engine3d/corner3d.h"
+#include "raster/corner3d.h"
 #include "engine3d/fast_sqrt.h"
 #include "engine3d/omni_light.h"
 #include "engine3d/vector3D.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine3d/corner3d.h"
+#include "raster/corner3d.h"
 #include "engine3d/vector3D.h"
 #include "engine3d/vertex3d.h"
 

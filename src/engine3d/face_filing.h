@@ -1,7 +1,7 @@
 #pragma once
 #include "engine3d/face3d.h"
 #include "engine3d/frame_state.h"
-#include "formats/material.h"
+#include "raster/material.h"
 
 // Queues a face for this frame's drawing: transparent faces into the deferred list, others into
 // their material's list. A face whose three vertices are all behind the near plane is dropped.

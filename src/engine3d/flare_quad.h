@@ -1,7 +1,7 @@
 #pragma once
 #include "display/texture.h"
 #include "engine3d/face3d.h"
-#include "formats/material.h"
+#include "raster/material.h"
 
 struct scene_camera;
 

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "app/fatal_error.h"
+#include "base/fatal_error.h"
 #include "engine3d/modifier.h"
 #include "engine3d/scene_object.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine3d/face3d.h"
-#include "formats/material.h"
+#include "raster/material.h"
 
 // Draws a face that has one or two vertices at or before the near plane: the part in front of the
 // plane, as one triangle (two vertices behind) or two (one behind). New corners are interpolated in

@@ -2,12 +2,12 @@
 #include <string>
 
 #include "display/texture.h"
-#include "engine3d/corner3d.h"
+#include "raster/corner3d.h"
 #include "engine3d/face3d.h"
 #include "engine3d/vector_track.h"
 #include "engine3d/vector3D.h"
 #include "engine3d/vertex3d.h"
-#include "formats/material.h"
+#include "raster/material.h"
 
 struct scene_camera;
 

@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "display/texture.h"
-#include "engine3d/corner3d.h"
+#include "raster/corner3d.h"
 #include "engine3d/face3d.h"
 #include "engine3d/matrix3D.h"
 #include "engine3d/vector_track.h"
 #include "engine3d/rotation_track.h"
 #include "engine3d/vector3D.h"
 #include "engine3d/vertex3d.h"
-#include "formats/material.h"
+#include "raster/material.h"
 
 class modifier;
 class scene_player;

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "app/fatal_error.h"
+#include "base/fatal_error.h"
 #include "engine3d/face_sort.h"
 #include "engine3d/frame_state.h"
 #include "engine3d/math_init.h"

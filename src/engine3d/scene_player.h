@@ -8,7 +8,7 @@
 #include "engine3d/scene_camera.h"
 #include "engine3d/scene_object.h"
 #include "engine3d/float_track.h"
-#include "formats/material.h"
+#include "raster/material.h"
 #include "fx2d/effect.h"
 
 constexpr int MAX_OBJECTS = 5000;

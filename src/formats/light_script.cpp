@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/fatal_error.h"
+#include "base/fatal_error.h"
 #include "engine3d/scene_player.h"
 #include "formats/scene_picture_path.h"
 #include "formats/script_reader.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "app/fatal_error.h"
+#include "base/fatal_error.h"
 #include "engine3d/scene_player.h"
-#include "formats/material.h"
+#include "raster/material.h"
 #include "formats/scene_picture_path.h"
 #include "formats/script_reader.h"
 #include "formats/script_textures.h"

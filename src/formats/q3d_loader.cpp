@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "app/fatal_error.h"
+#include "base/fatal_error.h"
 #include "engine3d/bone_object.h"
 #include "engine3d/dummy_object.h"
 #include "engine3d/mesh_object.h"

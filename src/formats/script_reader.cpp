@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/fatal_error.h"
+#include "base/fatal_error.h"
 
 namespace {
 

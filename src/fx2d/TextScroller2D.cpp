@@ -1,7 +1,7 @@
 #include "fx2d/TextScroller2D.h"
 
-#include "app/fatal_error.h"
-#include "fx2d/blend.h"
+#include "base/fatal_error.h"
+#include "display/pixel_blend.h"
 #include "fx2d/font8x8.h"
 
 #include <algorithm>

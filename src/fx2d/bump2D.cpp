@@ -1,7 +1,7 @@
 #include "fx2d/bump2D.h"
 
-#include "app/fatal_error.h"
-#include "fx2d/blend.h"
+#include "base/fatal_error.h"
+#include "display/pixel_blend.h"
 
 #include <algorithm>
 

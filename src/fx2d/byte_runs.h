@@ -1,5 +1,5 @@
 #pragma once
-#include "fx2d/blend.h"
+#include "display/pixel_blend.h"
 
 #include <cstdint>
 

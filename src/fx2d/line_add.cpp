@@ -1,6 +1,6 @@
 #include "fx2d/line_add.h"
 
-#include "fx2d/blend.h"
+#include "display/pixel_blend.h"
 
 #include <cmath>
 #include <cstdint>

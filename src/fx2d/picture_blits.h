@@ -1,6 +1,6 @@
 #pragma once
 #include "display/pixel_view.h"
-#include "fx2d/blend.h"
+#include "display/pixel_blend.h"
 #include "fx2d/byte_runs.h"
 #include "fx2d/clip.h"
 

@@ -1,6 +1,6 @@
 #include "fx2d/quadro2D.h"
 
-#include "app/fatal_error.h"
+#include "base/fatal_error.h"
 #include "display/pixels.h"
 #include "fx2d/line_add.h"
 #include "fx2d/picture_blits.h"

@@ -1,6 +1,6 @@
 #include "platform/display.h"
 
-#include "app/fatal_error.h"
+#include "base/fatal_error.h"
 #include "display/convert_565.h"
 #include "display/frame_viewport.h"
 #include "platform/rasterizer_hand_over.h"

@@ -1,11 +1,11 @@
 // Pixel carnival: the setup dialog (or the command line), the main window, loading, the looping show,
 // the ending and the frame-rate box.
 #include "app/command_line.h"
-#include "app/fatal_error.h"
+#include "base/fatal_error.h"
 #include "app/intro.h"
 #include "app/find_mode.h"
 #include "app/intro_platform.h"
-#include "app/program_folder.h"
+#include "base/program_folder.h"
 #include "platform/carnival_platform.h"
 #include "platform/display.h"
 #include "platform/main_loop.h"

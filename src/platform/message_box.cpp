@@ -1,6 +1,6 @@
 #include "platform/message_box.h"
 
-#include "app/fatal_error.h"
+#include "base/fatal_error.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
 #include "platform/setup_dialog_window.h"
 
-#include "app/fatal_error.h"
+#include "base/fatal_error.h"
 #include "app/setup_dialog.h"
 #include "app/setup_dialog_drawing.h"
 #include "app/setup_dialog_input.h"

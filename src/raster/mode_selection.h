@@ -1,7 +1,7 @@
 #pragma once
 #include <optional>
 
-#include "formats/material.h"
+#include "raster/material.h"
 #include "raster/span_kind.h"
 
 // How a material draws: the attributes its triangle routine interpolates and its span member.

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <emmintrin.h>
 
-#include "formats/material.h"
-#include "fx2d/blend.h"
+#include "raster/material.h"
+#include "display/pixel_blend.h"
 
 // Channel operations of the span stages. Channels are the blue, green and red bytes of 0x00RRGGBB;
 // every input channel is 0..255, so the 512-entry tables need no clamps.

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "formats/material.h"
+#include "raster/material.h"
 
 // The rasterizer's registers: one global instance shared by the mode selection, the triangle routines
 // and the span routines. Everything a span needs is loaded here once per material change.

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "engine3d/corner3d.h"
-#include "formats/material.h"
+#include "raster/corner3d.h"
+#include "raster/material.h"
 
 class imagebuffer;
 class depthbuffer;

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <span>
 
-#include "formats/material.h"
+#include "raster/material.h"
 
 // What a span routine is made of: a colour stage, an optional light mix, a blend and the depth write.
 enum class colour_source : uint8_t {

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/fatal_error.h"
+#include "base/fatal_error.h"
 #include "display/texture.h"
 #include "raster/rasterizer.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "engine3d/corner3d.h"
+#include "raster/corner3d.h"
 #include "raster/fixed_round.h"
 #include "raster/raster_state.h"
 #include "raster/rasterizer.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "formats/material.h"
+#include "raster/material.h"
 
 // The triangle routine that interpolates these attributes (besides depth) and hands each row to the
 // current span routine.

@@ -2,7 +2,7 @@
 // a fresh loop pass underneath when the main clock reaches 90 seconds, and the close at the end.
 #include "app/intro.h"
 #include "app/intro_objects.h"
-#include "fx2d/blend.h"
+#include "display/pixel_blend.h"
 #include "show_harness.h"
 
 namespace {

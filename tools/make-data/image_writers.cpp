@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <jpeglib.h>
 
-#include "app/fatal_error.h"
+#include "base/fatal_error.h"
 
 namespace {
 

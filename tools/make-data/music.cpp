@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/fatal_error.h"
+#include "base/fatal_error.h"
 #include "assets.h"
 #include "synth.h"
 #include "xm_writer.h"

@@ -1,4 +1,4 @@
-#include "fx2d/blend.h"
+#include "display/pixel_blend.h"
 
 #include <gtest/gtest.h>
 

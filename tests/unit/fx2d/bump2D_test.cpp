@@ -1,4 +1,4 @@
-#include "fx2d/blend.h"
+#include "display/pixel_blend.h"
 #include "fx2d/bump2D.h"
 #include "unit/fx2d/texture_fill.h"
 

@@ -8,8 +8,8 @@
 
 #include "display/imagebuffer.h"
 #include "display/texture.h"
-#include "engine3d/corner3d.h"
-#include "formats/material.h"
+#include "raster/corner3d.h"
+#include "raster/material.h"
 #include "raster/rasterizer.h"
 
 // A texture filled in place, as the loader would leave it: packed pixels, power-of-two sides allowed or not.

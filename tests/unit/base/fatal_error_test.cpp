@@ -1,4 +1,4 @@
-#include "app/fatal_error.h"
+#include "base/fatal_error.h"
 
 #include "unit/app/logged_fatal.h"
 #include "unit/display/picture_files.h"
