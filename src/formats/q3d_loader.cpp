@@ -16,7 +16,9 @@
 #include "formats/dummy_script.h"
 #include "formats/light_script.h"
 #include "formats/material_script.h"
+#include "formats/particle_script.h"
 #include "formats/q3d_chunks.h"
+#include "formats/q3d_particle_chunks.h"
 #include "formats/q3d_payload.h"
 #include "formats/q3d_tracks.h"
 #include "raster/rasterizer.h"
@@ -302,6 +304,15 @@ bool q3d_loader::apply(int32_t type, std::string_view name, q3d_payload& in) {
     case Q3D_MATERIAL_IDS:
         read_material_ids(in);
         return false;
+    case Q3D_PARTICLES:
+        add_object(read_particle_chunk(in), name);
+        return false;
+    case Q3D_WIND:
+        add_object(read_wind_chunk(in), name);
+        return false;
+    case Q3D_GRAVITY:
+        add_object(read_gravity_chunk(in), name);
+        return false;
     case Q3D_END:
         return in.i32() != 0;
     default:
@@ -361,7 +372,7 @@ bool q3d_loader::apply(int32_t type, std::string_view name, q3d_payload& in) {
         break;
     }
     default:
-        break;  // patches, particles, space warps, modifiers and unknown types: skipped by their size
+        break;  // patches, modifiers and unknown types: skipped by their size
     }
     return false;
 }
@@ -450,6 +461,7 @@ void load_scene(scene_player& scene, const char* base_path) {
     const std::string q3d = scene_path(base_path, ".Q3D");
     const std::string qxl = scene_path(base_path, ".QXL");
     const std::string qxd = scene_path(base_path, ".QXD");
+    const std::string qxp = scene_path(base_path, ".QXP");
     if (file_exists(qxm.c_str())) load_material_script(qxm.c_str(), scene);
     append_builtin_materials(scene);
 
@@ -461,4 +473,5 @@ void load_scene(scene_player& scene, const char* base_path) {
     // The scripts name lights and objects, so they follow the binary file.
     if (file_exists(qxl.c_str())) load_light_script(qxl.c_str(), scene);
     if (file_exists(qxd.c_str())) load_dummy_script(qxd.c_str(), scene);
+    if (file_exists(qxp.c_str())) load_particle_script(qxp.c_str(), scene);
 }
