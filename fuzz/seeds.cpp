@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/q3d_particle_writer.h"
 #include "formats/q3d_writer.h"
 
 namespace {
@@ -58,6 +59,39 @@ std::vector<uint8_t> full_scene() {
     return w.bytes();
 }
 
+// A fountain under wind and gravity, bound by name; the warps come before and after it.
+std::vector<uint8_t> particle_scene() {
+    q3d_writer w;
+    w.frame_range(0, 99);
+    q3d_space_warp wind;
+    wind.strength = 2.0f;
+    wind.shape = 1;
+    wind.turbulence = 0.5f;
+    wind.frequency = 1.0f;
+    wind.scale = 0.1f;
+    write_wind_chunk(w, "breeze", wind);
+    q3d_particle_system fountain;
+    fountain.emitter_width = 5.0f;
+    fountain.emitter_length = 2.0f;
+    fountain.speed = -4.0f;
+    fountain.variation = 1.0f;
+    fountain.life = 30;
+    fountain.max_particles = 60;
+    fountain.warps = {"breeze", "fall", "nothing"};
+    write_particle_chunk(w, "fountain", fountain);
+    q3d_space_warp fall;
+    fall.parent = "fountain";
+    fall.strength = -1.0f;
+    fall.decay = 0.1f;
+    write_gravity_chunk(w, "fall", fall);
+    q3d_vector_key v;
+    v.frame = 50;
+    v.value = {0, 0, 20};
+    w.vector_track(Q3D_OBJECT_POSITION_TRACK, "fountain", Q3D_KEYS_TCB, std::vector<q3d_vector_key>{{}, v});
+    w.end(1);
+    return w.bytes();
+}
+
 std::vector<uint8_t> text(const char* s) { return {s, s + std::char_traits<char>::length(s)}; }
 
 }  // namespace
@@ -75,11 +109,16 @@ int main(int argc, char** argv) {
     q3d_writer end_only;
     end_only.end(1);
     bool ok = write(scenes / "full.q3d", full_scene()) && write(scenes / "end.q3d", end_only.bytes());
+    ok = ok && write(scenes / "particles.q3d", particle_scene());
 
     ok = ok && write(scripts / "material.qxm",
                      text("// materials\nmaterial \"wood\" {\n  texture = \"Data/wood.png\";\n  u_tile = \"1,5\";\n"
                           "  trasparency_type=\"add\"; /* comment */ zsorting = \"ON\";\n}\n"
                           "light \"sun\" { scale_x = \"2\"; }\nmaterial \"glass\"{envmap=\"e.jpg\";}"));
+    ok = ok && write(scripts / "particles.qxp",
+                     text("particle \"fountain\" { max_particles = \"120\"; life = \"4,5\"; end_time = \"80\";\n"
+                          "  texture = \"spark.jpg\"; scale_x = \"4000\"; }\n"
+                          "windWSM \"breeze\" { strength = \"-3\"; turbolence = \"0.2\"; }\ngravityWSM \"fall\" { decay = \"1\"; }"));
     ok = ok && write(scripts / "broken.qxm", text("material \"open { key = \"value; other \"x\""));
     if (!ok) {
         std::fprintf(stderr, "fuzz_seeds: cannot write into %s\n", argv[1]);

@@ -138,6 +138,10 @@ void particle_system::file_sprite(int32_t index, const vector3D& view, const sce
     const float k = 1.0f / z;
     const float left = camera.half_width + camera.px * k * view.x - 0.5f * w;
     const float top = camera.half_height - camera.py * k * view.y - 0.5f * h;
+    // A sprite wholly off the screen would only be clipped away: it costs the sort and the rasterizer
+    // nothing when it is not filed, and the sprites add, so the picture is the same.
+    if (!(left < 2.0f * camera.half_width && top < 2.0f * camera.half_height && left + w > 0.0f && top + h > 0.0f))
+        return;
 
     corner3D* c = &corners[4 * static_cast<std::size_t>(index)];
     c[0].x = left;

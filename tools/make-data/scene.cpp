@@ -1,7 +1,8 @@
 // The 3D scene marelo: a night fair on a tiled plaza. A carousel turns in the middle with its horses
 // riding up and down their poles, a ferris wheel turns behind it with gondolas that stay upright, a
 // striped big top stands to the side, balloons and glass bubbles drift, two searchlights sweep the sky
-// and three lamps with flares move over it all. Three cameras take turns, five seconds each.
+// and three lamps with flares move over it all; sparks fountain from the big top, bubbles rise from the
+// carousel and fireworks burst in the sky (scene_particles). Three cameras take turns, five seconds each.
 //
 // The scene lasts 450 frames (15 seconds at 30 frames a second); the show plays it six times a loop.
 // Points are written in the file's z-up axes. bump2D later raises the picture by its red + green, so
@@ -16,6 +17,7 @@
 #include "assets.h"
 #include "formats/q3d_writer.h"
 #include "scene_mesh.h"
+#include "scene_particles.h"
 #include "scene_textures.h"
 
 namespace {
@@ -379,6 +381,8 @@ void make_scene(const std::string& folder) {
     make_scene_textures(folder);
     write_text(folder + "/marelo.QXM", material_script);
     write_text(folder + "/marelo.QXL", light_script());
+    make_particle_textures(folder);
+    write_text(folder + "/marelo.QXP", particle_script());
 
     q3d_writer w;
     w.frame_range(0, last_frame);
@@ -393,6 +397,7 @@ void make_scene(const std::string& folder) {
     write_searchlights(w);
     write_lamps(w);
     write_cameras(w);
+    write_particles(w);
     w.end();
     const std::string path = folder + "/marelo.Q3D";
     if (!w.save(path.c_str())) {

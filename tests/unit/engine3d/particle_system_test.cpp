@@ -223,17 +223,31 @@ TEST_F(particles, SpriteShrinksWithTheSquareOfTheDistanceUpToTwiceItsTexture) {
     }
 }
 
-TEST_F(particles, OnlyParticlesInsideTheDepthRangeAreFiledAndNoneWithoutATexture) {
-    struct depth_case {
-        float z;
+// At depth 20 a sprite is 12.8 pixels wide and one unit of x or y moves it by 8 pixels.
+TEST_F(particles, OnlySpritesInViewAreFiledAndNoneWithoutATexture) {
+    struct view_case {
+        const char* what;
+        vector3D at;
         bool textured;
         int filed;
-    } cases[] = {{0.4f, true, 0}, {-5.0f, true, 0}, {1200.0f, true, 0}, {20.0f, true, 2}, {20.0f, false, 0}};
-    for (const depth_case& c : cases) {
-        SCOPED_TRACE(c.z);
+    } cases[] = {
+        {"centre", {0, 0, 20}, true, 2},
+        {"no texture", {0, 0, 20}, false, 0},
+        {"before the near distance", {0, 0, 0.4f}, true, 0},
+        {"behind the camera", {0, 0, -5}, true, 0},
+        {"beyond the far distance", {0, 0, 1200}, true, 0},
+        {"partly right", {20, 0, 20}, true, 2},
+        {"wholly right", {22, 0, 20}, true, 0},
+        {"wholly left", {-22, 0, 20}, true, 0},
+        {"partly above", {0, 14, 20}, true, 2},
+        {"wholly above", {0, 16, 20}, true, 0},
+        {"wholly below", {0, -16, 20}, true, 0},
+    };
+    for (const view_case& c : cases) {
+        SCOPED_TRACE(c.what);
         particle_system p;
         configure(p, 100, 100.0f);
-        p.position = p.local_position = {0.0f, 0.0f, c.z};
+        p.position = p.local_position = c.at;
         if (c.textured) p.flare_texture = &sprite;
         ASSERT_EQ(p.prepare(), 0);
         step(p, 1.0f);
