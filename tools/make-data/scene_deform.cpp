@@ -58,16 +58,17 @@ scene_mesh streamer(float length, float root, int segments, int32_t material) {
     return m;
 }
 
-// An inflatable dancer: a tube in rings 4 units apart, a swollen head, a rounded top.
+// An inflatable dancer: a tube in rings 6 units apart, a swollen head, a rounded top. Deformed meshes
+// draw both sides of every face, so the tube stays slim and coarse.
 scene_mesh dancer(int32_t material) {
     std::vector<profile_point> profile;
-    for (int i = 0; i <= 15; ++i) {
-        const float z = 4.0f * static_cast<float>(i);
-        const float r = i < 13 ? 7.0f + (i == 0 ? 2.0f : 0.0f) : 9.0f - 1.5f * static_cast<float>(i - 13);
-        profile.push_back({r, z, z / 66.0f});
+    for (int i = 0; i <= 9; ++i) {
+        const float z = 6.0f * static_cast<float>(i);
+        const float r = i < 8 ? 5.0f + (i == 0 ? 1.5f : 0.0f) : 7.0f - 2.0f * static_cast<float>(i - 8);
+        profile.push_back({r, z, z / 58.0f});
     }
-    profile.push_back({0.0f, 66.0f, 1.0f});
-    return lathe(profile, 12, 2.0f, material);
+    profile.push_back({0.0f, 58.0f, 1.0f});
+    return lathe(profile, 9, 2.0f, material);
 }
 
 void write_streamer(q3d_writer& w, const deform_materials& m, int32_t last) {
@@ -106,10 +107,10 @@ void write_dancers(q3d_writer& w, const deform_materials& m, int32_t last) {
     }
 }
 
-// The sail: 2 x 2 patches over a 7 x 7 control grid, x across 140 units, y across 90, its corners
+// The sail: 2 x 2 patches over a 7 x 7 control grid, x across 120 units, y across 76, its corners
 // alternately high and low. Every point off the rim billows with a wave that crosses the sail.
 constexpr int GRID = 7;
-constexpr float SAIL_W = 140.0f, SAIL_D = 90.0f;
+constexpr float SAIL_W = 120.0f, SAIL_D = 76.0f;
 constexpr float corner_height[4] = {70.0f, 108.0f, 70.0f, 108.0f};  // (-x,-y), (+x,-y), (+x,+y), (-x,+y)
 
 constexpr q3d_vec SAIL_AT{170, 40, 0};
@@ -187,5 +188,5 @@ void write_fair_deformers(q3d_writer& w, const deform_materials& m, int32_t last
 // The sail's u runs along x and v along y, so its normals point down: swapped, the lamps above light it.
 std::string sail_script() {
     return "// The sail: finer than the default five steps, lit from above.\n"
-           "patch \"sail\" { u_steps = \"8\"; v_steps = \"8\"; swap_normals = \"ON\"; }\n";
+           "patch \"sail\" { u_steps = \"6\"; v_steps = \"6\"; swap_normals = \"ON\"; }\n";
 }
