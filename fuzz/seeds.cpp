@@ -115,7 +115,7 @@ std::vector<uint8_t> deforming_scene() {
     q3d_vector_key v;
     v.value = {1, 2, 3};
     const std::vector<q3d_vector_key> vectors{v};
-    const int8_t owner[] = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 4, 4, 6, 6, 6, 6, 3, 3, 3, 3};
+    const int8_t owner[] = {0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 4, 4, 6, 6, 6, 6, 3, 3, 3, 3};
     for (int32_t type = Q3D_TWIST_ANGLE_TRACK; type <= Q3D_TAPER_LOWER_LIMIT_TRACK; ++type)
         w.modifier_float_track(type, "flag", owner[type - Q3D_TWIST_ANGLE_TRACK], Q3D_KEYS_TCB, floats);
     w.modifier_vector_track(Q3D_MODIFIER_CENTRE_TRACK, "flag", 1, Q3D_KEYS_PLAIN, vectors);
