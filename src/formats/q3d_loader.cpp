@@ -430,7 +430,7 @@ int32_t read_le32(const uint8_t* p) {
 
 }  // namespace
 
-std::string walk_chunks(scene_player& scene, std::span<const uint8_t> data) {
+std::string walk_chunks(scene_player& scene, std::span<const uint8_t> data, const q3d_chunk_observer& observer) {
     scene.objects.clear();
     scene.cameras.clear();
     scene.lights.clear();
@@ -457,6 +457,7 @@ std::string walk_chunks(scene_player& scene, std::span<const uint8_t> data) {
             pos += 4;
             if (payload < 0) q3d_fail(chunk_where(start, type, name) + ": negative payload size");
             if (static_cast<std::size_t>(payload) > size - pos) q3d_fail(cut);
+            if (observer) observer({start, type, name, payload});
             q3d_payload in(base + pos, base + pos + payload, chunk_where(start, type, name));
             const bool stop = loader.apply(type, name, in);
             pos += static_cast<std::size_t>(payload);

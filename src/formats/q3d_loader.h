@@ -1,6 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -12,10 +15,20 @@ class scene_player;
 // Every failure is fatal.
 void load_scene(scene_player& scene, const char* base_path);
 
+// One chunk as the walk meets it: where it starts, its type and name, and its payload size.
+struct q3d_chunk_seen {
+    std::size_t offset;
+    int32_t type;
+    std::string_view name;
+    int32_t size;
+};
+using q3d_chunk_observer = std::function<void(const q3d_chunk_seen&)>;
+
 // Applies the chunks of a scene file to the scene, in file order, until an end chunk with a stop word
 // other than 0 or the end of the data. Returns an empty text when the whole file was applied, else the
-// message of the first failure (load_scene makes it fatal).
-std::string walk_chunks(scene_player& scene, std::span<const uint8_t> data);
+// message of the first failure (load_scene makes it fatal). The observer, when given, sees every chunk
+// whose frame was read whole, before the chunk is applied.
+std::string walk_chunks(scene_player& scene, std::span<const uint8_t> data, const q3d_chunk_observer& observer = {});
 
 // Appends "FLAT" and "RGB" after the counted materials and prepares them for drawing.
 void append_builtin_materials(scene_player& scene);

@@ -11,6 +11,7 @@
 #include "frame_plan.h"
 #include "png_writer.h"
 #include "render_options.h"
+#include "scene_run.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
         std::fputs(render_usage, stdout);
         return 0;
     }
+    if (options.scene_mode()) return run_scene(options);
 
     const frame_plan plan = plan_frames(options);
     const int32_t digits = frame_name_digits(plan, options);

@@ -18,6 +18,10 @@ const char* const render_usage =
     "                             to the moment the program would close (--to is then optional)\n"
     "  --fps N                    the playback rate, frames per second (default 60)\n"
     "  --data DIR                 the data folder (default: Data beside this program)\n"
+    "  --scene BASE               render the scene BASE.Q3D (with its scripts) alone, through its own\n"
+    "                             cameras (one that frames the scene when it has none); --at and\n"
+    "                             --from/--to are then seconds of the scene, which loops\n"
+    "      --scene-fps N          frames of the scene's animation per second (default 30)\n"
     "  --help                     this text\n"
     "\n"
     "A bad command line exits with status 2.\n";
@@ -36,12 +40,12 @@ bool parse_seconds(std::string_view name, const char* text, std::optional<double
     return true;
 }
 
-bool parse_fps(const char* text, int32_t& out, std::string& error) {
+bool parse_fps(std::string_view name, const char* text, int32_t& out, std::string& error) {
     char* end = nullptr;
     errno = 0;
     const long value = std::strtol(text, &end, 10);
     if (end == text || *end != '\0' || errno == ERANGE || value < 1 || value > 100000) {
-        error = std::string("--fps: not a whole number of frames per second from 1 to 100000: '") + text + "'";
+        error = std::string(name) + ": not a whole number of frames per second from 1 to 100000: '" + text + "'";
         return false;
     }
     out = static_cast<int32_t>(value);
@@ -49,7 +53,8 @@ bool parse_fps(const char* text, int32_t& out, std::string& error) {
 }
 
 bool check_combination(const render_options& o, std::string& error) {
-    if (o.at && o.output.empty()) error = "--at needs -o FILE.png";
+    if (o.scene_mode() && (o.ending_at || !o.data_dir.empty())) error = "--scene cannot be combined with --ending-at or --data";
+    else if (o.at && o.output.empty()) error = "--at needs -o FILE.png";
     else if (!o.output.empty() && !o.at) error = "-o is for --at; a sequence goes to --out-dir";
     else if (o.at && (o.from || o.to || !o.out_dir.empty())) error = "--at cannot be combined with --from, --to or --out-dir";
     else if (o.to && !o.from) error = "--to needs --from";
@@ -71,7 +76,8 @@ bool parse_render_options(int argc, const char* const* argv, render_options& opt
             return true;
         }
         const bool takes_value = arg == "--at" || arg == "-o" || arg == "--from" || arg == "--to" ||
-                                 arg == "--out-dir" || arg == "--ending-at" || arg == "--fps" || arg == "--data";
+                                 arg == "--out-dir" || arg == "--ending-at" || arg == "--fps" || arg == "--data" ||
+                                 arg == "--scene" || arg == "--scene-fps";
         if (!takes_value) {
             error = "unknown option '" + std::string(arg) + "' (see --help)";
             return false;
@@ -86,12 +92,14 @@ bool parse_render_options(int argc, const char* const* argv, render_options& opt
         else if (arg == "--from") ok = parse_seconds(arg, value, options.from, error);
         else if (arg == "--to") ok = parse_seconds(arg, value, options.to, error);
         else if (arg == "--ending-at") ok = parse_seconds(arg, value, options.ending_at, error);
-        else if (arg == "--fps") ok = parse_fps(value, options.fps, error);
+        else if (arg == "--fps") ok = parse_fps(arg, value, options.fps, error);
+        else if (arg == "--scene-fps") ok = parse_fps(arg, value, options.scene_fps, error);
         else if (*value == '\0') {
             error = std::string(arg) + " needs a non-empty value";
             ok = false;
         } else if (arg == "-o") options.output = value;
         else if (arg == "--out-dir") options.out_dir = value;
+        else if (arg == "--scene") options.scene = value;
         else options.data_dir = value;
         if (!ok) return false;
     }

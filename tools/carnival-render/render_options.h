@@ -13,6 +13,12 @@ struct render_options {
     std::optional<double> ending_at;  // --ending-at: Esc is pressed then
     int32_t fps = 60;
     std::string data_dir;             // --data; empty: the Data folder beside the program
+    // A scene alone instead of the show (scene_run.h): --scene names its base path, --at and --from/--to
+    // are then seconds of the scene's own time, whose frames run at --scene-fps a second.
+    std::string scene;
+    int32_t scene_fps = 30;
+
+    bool scene_mode() const { return !scene.empty(); }
 };
 
 // Reads the command line. On a bad one returns false with a message naming what is wrong.

@@ -1,0 +1,90 @@
+#include "scene_run.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "display/imagebuffer.h"
+#include "engine3d/math_init.h"
+#include "engine3d/scene_player.h"
+#include "formats/q3d_loader.h"
+#include "frame_plan.h"
+#include "png_writer.h"
+#include "raster/rasterizer.h"
+#include "scene_framing.h"
+
+namespace {
+
+constexpr int32_t kWidth = 320;
+constexpr int32_t kHeight = 240;
+
+// The player's time window is [0, 1] over frame times 0 to frame count - 1.
+double scene_fraction(const scene_player& scene, double seconds, int32_t scene_fps) {
+    const double span = scene.frame_count - 1;
+    if (span <= 0) return 0.0;
+    return std::fmod(seconds * scene_fps, span) / span;
+}
+
+bool write_frame(const std::string& path, const imagebuffer& frame) {
+    std::string error;
+    if (write_png(path, frame, error)) return true;
+    std::fprintf(stderr, "carnival-render: %s\n", error.c_str());
+    return false;
+}
+
+}  // namespace
+
+int run_scene(const render_options& options) {
+    imagebuffer frame(kWidth, kHeight);
+    depthbuffer depth(kWidth, kHeight);
+    set_target(frame, depth);
+    math_init();
+
+    scene_player scene;
+    scene.set_imagebuffer(&frame);
+    const auto load_start = std::chrono::steady_clock::now();
+    load_scene(scene, options.scene.c_str());
+    scene.set_time(0, 1);
+    scene.init();
+    add_framing_camera(scene);
+    const auto frames_start = std::chrono::steady_clock::now();
+
+    if (options.at) {
+        frame.clear(0);
+        scene.render(scene_fraction(scene, *options.at, options.scene_fps));
+        return write_frame(options.output, frame) ? 0 : 1;
+    }
+
+    if (!options.out_dir.empty()) {
+        std::error_code made;
+        std::filesystem::create_directories(options.out_dir, made);
+        if (made) {
+            std::fprintf(stderr, "carnival-render: cannot create the folder %s: %s\n", options.out_dir.c_str(),
+                         made.message().c_str());
+            return 1;
+        }
+    }
+    const int64_t first = first_frame_at(*options.from, options.fps);
+    const int64_t last = last_frame_by(*options.to, options.fps);
+    const int digits = std::max<int>(6, static_cast<int>(std::to_string(std::max<int64_t>(last, 0)).size()));
+    int64_t drawn = 0;
+    for (int64_t n = first; n <= last; ++n, ++drawn) {
+        frame.clear(0);
+        scene.render(scene_fraction(scene, static_cast<double>(n) / options.fps, options.scene_fps));
+        if (options.out_dir.empty()) continue;
+        char name[48];
+        std::snprintf(name, sizeof name, "frame_%0*lld.png", digits, static_cast<long long>(n));
+        if (!write_frame((std::filesystem::path(options.out_dir) / name).string(), frame)) return 1;
+    }
+    const auto frames_end = std::chrono::steady_clock::now();
+    if (options.out_dir.empty()) {
+        const double load_ms = std::chrono::duration<double, std::milli>(frames_start - load_start).count();
+        const double seconds = std::chrono::duration<double>(frames_end - frames_start).count();
+        std::printf("scene load: %.1f ms\n", load_ms);
+        std::printf("frames drawn: %lld in %.3f s: %.1f frames per second\n", static_cast<long long>(drawn), seconds,
+                    seconds > 0 ? static_cast<double>(drawn) / seconds : 0.0);
+    }
+    return 0;
+}
