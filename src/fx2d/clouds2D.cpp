@@ -5,6 +5,21 @@
 
 #include <algorithm>
 
+namespace {
+
+// One octave into the row's sums: the blends across y on the planes iz and iz + 1, then across z.
+// Kept out of line: inlined into render the compiler no longer vectorises it.
+[[gnu::noinline]] void add_octave(float* __restrict sum, const float* __restrict a0, const float* __restrict b0,
+                const float* __restrict a1, const float* __restrict b1, int32_t n, float wy, float wz, float amp) {
+    for (int32_t k = 0; k < n; ++k) {
+        const float near = a0[k] + (b0[k] - a0[k]) * wy;
+        const float far = a1[k] + (b1[k] - a1[k]) * wy;
+        sum[k] = sum[k] + (near + (far - near) * wz) * amp;
+    }
+}
+
+}  // namespace
+
 void clouds2D::init() { fill_volume_lattice(); }
 
 void clouds2D::render(double t) {
@@ -55,16 +70,8 @@ void clouds2D::render(double t) {
             std::fill(sum, sum + n, 0.0f);
             for (int o = 0; o < noise_octaves; ++o) {
                 const int j0 = row_index[o] & 15, j1 = (row_index[o] + 1) & 15;
-                const float* a0 = across[o][0][j0];
-                const float* b0 = across[o][0][j1];
-                const float* a1 = across[o][1][j0];
-                const float* b1 = across[o][1][j1];
-                const float wy = row_weight[o], wz = plane_weight[o], amp = amplitude.value[o];
-                for (int32_t k = 0; k < n; ++k) {
-                    const float near = a0[k] + (b0[k] - a0[k]) * wy;
-                    const float far = a1[k] + (b1[k] - a1[k]) * wy;
-                    sum[k] = sum[k] + (near + (far - near) * wz) * amp;
-                }
+                add_octave(sum, across[o][0][j0], across[o][0][j1], across[o][1][j0], across[o][1][j1], n,
+                           row_weight[o], plane_weight[o], amplitude.value[o]);
             }
             uint32_t* out = target_->pixels + target_->row_offsets[r] + c0;
             for (int32_t k = 0; k < n; ++k) out[k] = uint32_t(noise_level(sum[k])) * 0x010101u;

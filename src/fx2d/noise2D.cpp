@@ -5,6 +5,17 @@
 
 #include <algorithm>
 
+namespace {
+
+// One octave into the row's sums: the blend across y between the lattice rows iy and iy + 1.
+// Kept out of line: inlined into render the compiler no longer vectorises it.
+[[gnu::noinline]] void add_octave(float* __restrict sum, const float* __restrict a, const float* __restrict b, int32_t n, float w,
+                float amp) {
+    for (int32_t k = 0; k < n; ++k) sum[k] = sum[k] + (a[k] + (b[k] - a[k]) * w) * amp;
+}
+
+}  // namespace
+
 void noise2D::init() { fill_plane_lattice(); }
 
 void noise2D::render(double t) {
@@ -40,10 +51,8 @@ void noise2D::render(double t) {
             }
             std::fill(sum, sum + n, 0.0f);
             for (int o = 0; o < noise_octaves; ++o) {
-                const float* a = across[o][row_index[o] & 15];
-                const float* b = across[o][(row_index[o] + 1) & 15];
-                const float w = row_weight[o], amp = amplitude.value[o];
-                for (int32_t k = 0; k < n; ++k) sum[k] = sum[k] + (a[k] + (b[k] - a[k]) * w) * amp;
+                add_octave(sum, across[o][row_index[o] & 15], across[o][(row_index[o] + 1) & 15], n, row_weight[o],
+                           amplitude.value[o]);
             }
             uint32_t* out = target_->pixels + target_->row_offsets[r] + c0;
             for (int32_t k = 0; k < n; ++k) out[k] = uint32_t(noise_level(sum[k])) * 0x010101u;

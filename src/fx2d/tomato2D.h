@@ -11,7 +11,7 @@
 // then replaces the target. Every frame starts from black; t is not used.
 class tomato2D : public effect {
 public:
-    // Fatal without a target; makes the painting and reference buffers at the target's size.
+    // Fatal without a target; makes the painting at the target's size.
     void init() override;
     // Fatal when the target's size is no longer the one init saw.
     void render(double t) override;
@@ -22,7 +22,8 @@ public:
     static void blur_image(const imagebuffer& source, imagebuffer& destination);
 
     // One refining pass with squares of side 2a (a = 0 counts as 1): blocks of the target that differ
-    // too much from the reference get a square in the painting. After init both are black.
+    // too much from the painting as it stands before the pass get a square in it. After init the
+    // painting is black.
     void pass(int a);
     const imagebuffer& painting() const { return *painting_; }
     int cell_area() const { return cell_area_; }
@@ -30,10 +31,10 @@ public:
 
 private:
     std::unique_ptr<imagebuffer> painting_;
-    std::unique_ptr<imagebuffer> reference_;
     int cell_area_ = 0;
     int threshold_ = 0;
-    std::vector<int32_t> difference_;  // per pixel, of the current pass
+    // The reference: each pixel's difference from the painting as it stood before the current pass.
+    std::vector<int32_t> difference_;
 };
 
 // Squared distance of two pixels' colour bytes, 0 ... 195075; the top bytes are not compared.

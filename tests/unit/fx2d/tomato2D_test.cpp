@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <tuple>
+#include <vector>
+
 namespace {
 
 struct painter {
@@ -14,7 +18,50 @@ struct painter {
     }
 };
 
+// The painting made step by step as described: a reference copy of the painting before each pass, and
+// each block's differences, sum and first largest difference read from the picture and the reference.
+std::vector<uint32_t> painted_step_by_step(const imagebuffer& s) {
+    const int w = s.width, h = s.height;
+    std::vector<uint32_t> painting(size_t(w * h), 0), reference;
+    for (int a : {4, 4, 2}) {
+        reference = painting;
+        const int c = 2 * a;
+        for (int y = 0; y < h - c; y += c - 1)
+            for (int x = 0; x < w - c; x += c - 1) {
+                int sum = 0, best = -1, bi = 0, bk = 0;
+                for (int i = y; i < y + c; ++i)
+                    for (int k = 0; k < c; ++k) {
+                        const int d = colour_difference(pixel_at(s, x + k, i), reference[size_t(i * w + x + k)]);
+                        sum += d;
+                        if (d > best) best = d, bi = i, bk = k;
+                    }
+                const int column = x + c - bk;
+                if (sum <= c * c * 4096 || !(a < column && column + a < w - 1 && a < bi && bi + a < h - 1)) continue;
+                for (int i = bi - a; i < bi + a; ++i)
+                    for (int j = column - a; j < column + a; ++j) painting[size_t(i * w + j)] = pixel_at(s, column, bi);
+            }
+    }
+    return painting;
+}
+
 }  // namespace
+
+// The render takes every pass's differences at once and reads the largest from them; it paints
+// exactly what the step-by-step painting does.
+TEST(tomato2D, PaintsAsTheStepByStepPainting) {
+    auto smooth = [](int x, int y) {
+        return uint32_t(128 + 120 * std::sin(x * 0.05)) << 16 | uint32_t(128 + 100 * std::cos(y * 0.07)) << 8 |
+               uint32_t((x * y) & 0xFF);
+    };
+    for (auto [w, h, busy] : {std::tuple{320, 240, true}, {320, 240, false}, {37, 23, true}, {50, 61, false}}) {
+        painter p(w, h);
+        if (busy) fill_buffer(p.picture, busy_pixel);
+        else fill_buffer(p.picture, smooth);
+        const std::vector<uint32_t> want = painted_step_by_step(p.picture);
+        p.fx.render(0);
+        ASSERT_EQ(std::vector<uint32_t>(p.picture.pixels, p.picture.pixels + p.picture.count), want) << w << "x" << h;
+    }
+}
 
 TEST(colour_difference, SquaredDistanceOfTheColourBytes) {
     EXPECT_EQ(colour_difference(0x00FFFFFF, 0), 195075);
