@@ -16,7 +16,7 @@
 #include "display/texture.h"
 #include "effect_gallery.h"
 #include "frame_plan.h"
-#include "png_file.h"
+#include "png_writer.h"
 
 namespace {
 
