@@ -51,11 +51,11 @@ void fill(imagebuffer& b, int kind) {
             b.pixels[y * b.width + x] = kind == scene ? scene_pixel(x, y) : busy(uint32_t(y * b.width + x));
 }
 
-// An in-place effect, its picture restored before each frame.
+// An in-place effect rendering at t, its picture restored before each frame.
 template <class Effect, class Setup>
-void run_in_place(benchmark::State& state, Setup setup) {
+void run_in_place(benchmark::State& state, int kind, double t, Setup setup) {
     imagebuffer picture(kWidth, kHeight), target(kWidth, kHeight);
-    fill(picture, int(state.range(0)));
+    fill(picture, kind);
     Effect fx;
     fx.set_imagebuffer(&target);
     setup(fx);
@@ -65,15 +65,17 @@ void run_in_place(benchmark::State& state, Setup setup) {
         state.PauseTiming();
         std::memcpy(target.pixels, picture.pixels, bytes);
         state.ResumeTiming();
-        fx.render(0.5);
+        fx.render(t);
         benchmark::DoNotOptimize(target.pixels[kWidth * 100]);
     }
 }
 
+constexpr auto no_setup = [](auto&) {};
+
 #define PICTURES ->Arg(scene)->Arg(busy_pixels)->ArgName("busy")->Unit(benchmark::kMicrosecond)
 
 void BM_blur2D(benchmark::State& state) {
-    run_in_place<blur2D>(state, [](blur2D& b) { b.set_center(200, 90, 0.12f); });
+    run_in_place<blur2D>(state, int(state.range(0)), 0.5, [](blur2D& b) { b.set_center(200, 90, 0.12f); });
 }
 BENCHMARK(BM_blur2D) PICTURES;
 
@@ -92,7 +94,7 @@ void BM_zblur(benchmark::State& state) {
 }
 BENCHMARK(BM_zblur) PICTURES;
 
-void BM_Rainbow2D(benchmark::State& state) { run_in_place<Rainbow2D>(state, [](Rainbow2D&) {}); }
+void BM_Rainbow2D(benchmark::State& state) { run_in_place<Rainbow2D>(state, int(state.range(0)), 0.5, no_setup); }
 BENCHMARK(BM_Rainbow2D) PICTURES;
 
 void BM_Rubbing2D(benchmark::State& state) {
@@ -111,41 +113,17 @@ BENCHMARK(BM_Rubbing2D) PICTURES;
 
 // Block sizes: 34 at the window's start, 2 at its end.
 void BM_Mosaic2D(benchmark::State& state) {
-    imagebuffer picture(kWidth, kHeight), target(kWidth, kHeight);
-    fill(picture, scene);
-    Mosaic2D m;
-    m.set_imagebuffer(&target);
-    m.init();
-    const double t = state.range(0) == 34 ? 0.0 : 1.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::memcpy(target.pixels, picture.pixels, size_t(picture.count) * sizeof(uint32_t));
-        state.ResumeTiming();
-        m.render(t);
-        benchmark::DoNotOptimize(target.pixels[kWidth * 100]);
-    }
+    run_in_place<Mosaic2D>(state, scene, state.range(0) == 34 ? 0.0 : 1.0, no_setup);
 }
 BENCHMARK(BM_Mosaic2D)->Arg(34)->Arg(2)->ArgName("block")->Unit(benchmark::kMicrosecond);
 
-// Radius 8 (largest discs) and 3.
+// Radius 7 (sin(1.57)) and 3 (sin(4.8)).
 void BM_Sniper2D(benchmark::State& state) {
-    imagebuffer picture(kWidth, kHeight), target(kWidth, kHeight);
-    fill(picture, scene);
-    Sniper2D s;
-    s.set_imagebuffer(&target);
-    s.init();
-    const double t = state.range(0) == 7 ? 0.049 : 0.15;  // sin(1.57) and sin(4.8)
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::memcpy(target.pixels, picture.pixels, size_t(picture.count) * sizeof(uint32_t));
-        state.ResumeTiming();
-        s.render(t);
-        benchmark::DoNotOptimize(target.pixels[kWidth * 100]);
-    }
+    run_in_place<Sniper2D>(state, scene, state.range(0) == 7 ? 0.049 : 0.15, no_setup);
 }
 BENCHMARK(BM_Sniper2D)->Arg(7)->Arg(3)->ArgName("radius")->Unit(benchmark::kMicrosecond);
 
-void BM_tomato2D(benchmark::State& state) { run_in_place<tomato2D>(state, [](tomato2D&) {}); }
+void BM_tomato2D(benchmark::State& state) { run_in_place<tomato2D>(state, int(state.range(0)), 0.5, no_setup); }
 BENCHMARK(BM_tomato2D) PICTURES;
 
 void BM_tomato2D_blur_image(benchmark::State& state) {

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int32_t frame_width = 320, frame_height = 240;
-constexpr double default_sheet_seconds = 30.0;
+constexpr double default_sheet_seconds = 40.0;
 
 [[noreturn]] void fail(const std::string& text) {
     std::fprintf(stderr, "carnival-render: %s\n", text.c_str());

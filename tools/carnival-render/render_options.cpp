@@ -25,7 +25,7 @@ const char* const render_usage =
     "  --effect NAME              render that effect, at --at S -o FILE.png, or from --from S to --to S\n"
     "                             into --out-dir DIR (frame files as above); without --out-dir the\n"
     "                             frames are only computed, and the effect's time a frame is printed\n"
-    "  --effect-sheet FILE.png    every effect at --at S (default 30) as a labelled tile of one picture\n"
+    "  --effect-sheet FILE.png    every effect at --at S (default 40) as a labelled tile of one picture\n"
     "  --source FILE              the picture (PNG, JPEG or PCX, at most 320x240) that effects work on;\n"
     "                             by default the show's frame at the same time\n"
     "\n"
