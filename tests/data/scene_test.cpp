@@ -7,13 +7,17 @@
 #include <bit>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "display/imagebuffer.h"
 #include "display/texture.h"
+#include "engine3d/frame_state.h"
 #include "engine3d/math_init.h"
+#include "engine3d/modifier_kinds.h"
+#include "engine3d/patch_object.h"
 #include "engine3d/scene_player.h"
 #include "engine3d/track_key.h"
 #include "formats/q3d_loader.h"
@@ -226,6 +230,51 @@ TEST(scene, every_camera_draws_a_full_contrasted_picture_where_bump2D_shows_it) 
         previous = now;
     }
     EXPECT_EQ(seen.size(), s.scene.cameras.size());
+}
+
+// The fair deforms things a viewer sees: three or more kinds of modifier and a patch object whose
+// control points move, each on screen, in the band bump2D shows, in some of the frames.
+TEST(scene, modifiers_and_a_patch_object_move_things_in_view) {
+    loaded_scene s;
+    std::set<std::string> kinds;
+    std::vector<const scene_object*> deformed;
+    const patch_object* patch = nullptr;
+    for (const auto& o : s.scene.objects) {
+        for (int32_t i = 0; i < o->modifier_count; ++i) {
+            const modifier* m = o->modifiers[i];
+            kinds.insert(dynamic_cast<const Twist*>(m)     ? "Twist"
+                         : dynamic_cast<const Ripple*>(m)  ? "Ripple"
+                         : dynamic_cast<const Bend*>(m)    ? "Bend"
+                         : dynamic_cast<const Taper*>(m)   ? "Taper"
+                         : dynamic_cast<const Melt*>(m)    ? "Melt"
+                         : dynamic_cast<const Noise*>(m)   ? "Noise"
+                         : dynamic_cast<const Stretch*>(m) ? "Stretch"
+                                                           : "FFD");
+        }
+        if (o->modifier_count > 0) deformed.push_back(o.get());
+        if (o->kind == OBJECT_PATCH) patch = static_cast<const patch_object*>(o.get());
+    }
+    EXPECT_GE(kinds.size(), 3u);
+    ASSERT_NE(patch, nullptr);
+    bool animated = false;
+    for (const vector_track& t : patch->handle_tracks) animated = animated || t.count > 1;
+    EXPECT_TRUE(animated) << "the patch's control points move";
+
+    // An object is seen in a frame when one of its vertices lands inside the embossed band.
+    auto in_view = [](const scene_object& o) {
+        for (const vertex3D& v : o.vertices) {
+            if (v.stamp != frame_stamp) continue;
+            if (v.screen_x >= 0 && v.screen_x < 320 && v.screen_y >= 34 && v.screen_y <= 173) return true;
+        }
+        return false;
+    };
+    std::map<const scene_object*, int> frames_seen;
+    for (double f = 0.01; f < 1.0; f += 0.02) {
+        s.scene.render(f);
+        for (const scene_object* o : deformed) frames_seen[o] += in_view(*o);
+        frames_seen[patch] += in_view(*patch);
+    }
+    for (const auto& [o, n] : frames_seen) EXPECT_GE(n, 5) << o->name << " is seen in too few frames";
 }
 
 }  // namespace
