@@ -9,6 +9,7 @@
 #include "app/intro.h"
 #include "base/program_folder.h"
 #include "frame_plan.h"
+#include "gallery_run.h"
 #include "png_writer.h"
 #include "render_options.h"
 #include "scene_run.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.scene_mode()) return run_scene(options);
+    if (options.gallery()) return run_gallery(options);
 
     const frame_plan plan = plan_frames(options);
     const int32_t digits = frame_name_digits(plan, options);
