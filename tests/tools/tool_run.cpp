@@ -25,9 +25,13 @@ tool_result run_tool(const std::string& program, const std::string& args) {
 }
 
 scratch_folder::scratch_folder() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = fs::temp_directory_path() /
-            ("carnival_tools_" + std::to_string(::getpid()) + "_" + test->test_suite_name() + "_" + test->name());
+    // Made by a test, or by a suite's set-up, where there is no current test yet.
+    const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+    const auto* test = unit.current_test_info();
+    const auto* suite = unit.current_test_suite();
+    const std::string owner = test ? std::string(test->test_suite_name()) + "_" + test->name()
+                                   : std::string(suite ? suite->name() : "suite");
+    path_ = fs::temp_directory_path() / ("carnival_tools_" + std::to_string(::getpid()) + "_" + owner);
     fs::remove_all(path_);
     fs::create_directories(path_);
 }

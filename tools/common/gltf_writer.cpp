@@ -15,13 +15,19 @@ std::string number(float v) {
 
 std::string list(const std::vector<float>& values) {
     std::string out = "[";
-    for (std::size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + number(values[i]);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i) out += ',';
+        out += number(values[i]);
+    }
     return out + "]";
 }
 
 std::string list(const std::vector<int>& values) {
     std::string out = "[";
-    for (std::size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + std::to_string(values[i]);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i) out += ',';
+        out += std::to_string(values[i]);
+    }
     return out + "]";
 }
 

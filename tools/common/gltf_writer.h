@@ -20,12 +20,12 @@ public:
     };
 
     struct node {
-        std::string name;
+        std::string name{};
         int mesh = -1;
         int camera = -1;
         int light = -1;  // KHR_lights_punctual
-        std::vector<int> children;
-        std::optional<std::vector<float>> translation, rotation, scale;  // rotation as x, y, z, w
+        std::vector<int> children{};
+        std::optional<std::vector<float>> translation{}, rotation{}, scale{};  // rotation as x, y, z, w
     };
 
     // Float accessors of 1 to 4 components ("SCALAR", "VEC2", "VEC3", "VEC4"); positions and animation

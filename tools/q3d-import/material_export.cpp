@@ -26,7 +26,8 @@ struct picture_files {
 
     // A new file name: the scene's name, a number and ".png", at most 29 characters.
     std::string next_name() {
-        const std::string ending = "_" + std::to_string(++count) + ".png";
+        std::string ending = "_";
+        ending += std::to_string(++count) + ".png";
         std::string stem;
         for (char c : context.scene_stem) stem += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         stem.resize(std::min(stem.size(), scene_names::max_length - ending.size()));

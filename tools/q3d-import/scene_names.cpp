@@ -16,7 +16,8 @@ std::string scene_names::add(std::string_view wanted, std::string_view fallback)
     if (clean.size() > max_length) clean.resize(max_length);
     std::string name = clean;
     for (int n = 1; taken_.count(name) != 0; ++n) {
-        const std::string ending = "." + std::to_string(n);
+        std::string ending = ".";
+        ending += std::to_string(n);
         name = clean.substr(0, max_length - ending.size()) + ending;
     }
     taken_.insert(name);
