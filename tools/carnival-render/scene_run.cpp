@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -42,6 +43,12 @@ int run_scene(const render_options& options) {
     set_target(frame, depth);
     math_init();
 
+    // The loader's own message does not say which file it missed.
+    const std::string q3d = options.scene + ".Q3D";
+    if (!std::filesystem::is_regular_file(q3d)) {
+        std::fprintf(stderr, "carnival-render: no scene file %s\n", q3d.c_str());
+        return 1;
+    }
     scene_player scene;
     scene.set_imagebuffer(&frame);
     const auto load_start = std::chrono::steady_clock::now();
@@ -50,6 +57,8 @@ int run_scene(const render_options& options) {
     scene.init();
     add_framing_camera(scene);
     const auto frames_start = std::chrono::steady_clock::now();
+    // The machine may be shared: the processor time the frames took says more than the clock.
+    const std::clock_t cpu_start = std::clock();
 
     if (options.at) {
         frame.clear(0);
@@ -79,12 +88,16 @@ int run_scene(const render_options& options) {
         if (!write_frame((std::filesystem::path(options.out_dir) / name).string(), frame)) return 1;
     }
     const auto frames_end = std::chrono::steady_clock::now();
+    const double cpu_seconds = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
     if (options.out_dir.empty()) {
         const double load_ms = std::chrono::duration<double, std::milli>(frames_start - load_start).count();
         const double seconds = std::chrono::duration<double>(frames_end - frames_start).count();
         std::printf("scene load: %.1f ms\n", load_ms);
         std::printf("frames drawn: %lld in %.3f s: %.1f frames per second\n", static_cast<long long>(drawn), seconds,
                     seconds > 0 ? static_cast<double>(drawn) / seconds : 0.0);
+        std::printf("processor time: %.3f s: %.3f ms a frame, %.1f frames a processor second\n", cpu_seconds,
+                    drawn > 0 ? 1000.0 * cpu_seconds / static_cast<double>(drawn) : 0.0,
+                    cpu_seconds > 0 ? static_cast<double>(drawn) / cpu_seconds : 0.0);
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 // q3d-import: a model file, read through Assimp, written as a Q3D scene with its scripts and textures.
 #include <cstdio>
+#include <ctime>
 
 #include "import_options.h"
 #include "scene_import.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     import_summary summary;
+    const std::clock_t start = std::clock();
     if (!import_model(options, summary, error)) {
         std::fprintf(stderr, "q3d-import: %s\n", error.c_str());
         return 1;
@@ -27,5 +29,6 @@ int main(int argc, char** argv) {
                 static_cast<long long>(summary.vertices), static_cast<long long>(summary.faces), summary.materials,
                 summary.textures, summary.cameras, summary.lights, summary.last_frame, options.fps);
     for (const std::string& file : summary.files) std::printf("wrote %s\n", file.c_str());
+    std::printf("processor time: %.3f s\n", static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
     return 0;
 }

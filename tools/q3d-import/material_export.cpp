@@ -10,6 +10,7 @@
 #include <map>
 
 #include "base/whole_file.h"
+#include "formats/q3d_chunks.h"
 #include "model_picture.h"
 #include "png_writer.h"
 #include "scene_names.h"
@@ -123,8 +124,13 @@ bool export_materials(import_context& context, const std::vector<bool>& used, ex
     scene_names names;
     picture_files files{context, {}, 0};
     out.names.assign(context.model.mNumMaterials, {});
+    int64_t beyond_table = 0;
     for (unsigned i = 0; i < context.model.mNumMaterials; ++i) {
         if (!used[i]) continue;
+        if (out.count == Q3D_MAX_MATERIAL_IDS) {
+            ++beyond_table;
+            continue;
+        }
         const aiMaterial& m = *context.model.mMaterials[i];
         const std::string name = names.add(m.GetName().C_Str(), "material");
         out.names[i] = name;
@@ -182,6 +188,9 @@ bool export_materials(import_context& context, const std::vector<bool>& used, ex
         out.script += "}\n";
         ++out.count;
     }
+    if (beyond_table > 0)
+        context.warn(std::to_string(beyond_table) + " materials are not carried: a scene's material id table holds at most " +
+                     std::to_string(Q3D_MAX_MATERIAL_IDS) + "; their faces fall back to their object's material");
     out.textures = files.count;
     return true;
 }

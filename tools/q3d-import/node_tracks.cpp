@@ -134,12 +134,15 @@ void write_node_tracks(q3d_writer& w, std::string_view name, const aiNode& node,
     } else {
         write_rotation(w, name, {0}, {still.rotation});
     }
-    if (c && c->mNumScalingKeys > 0) {
+    // A channel that only moves a node may come with a single key of unit scale: no track for that.
+    const auto unit_key = [](const aiVectorKey& k) { return unit_scale({k.mValue.x, k.mValue.y, k.mValue.z}); };
+    const bool scales = c && (c->mNumScalingKeys > 1 || (c->mNumScalingKeys == 1 && !unit_key(c->mScalingKeys[0])));
+    if (scales) {
         std::vector<q3d_vec> values;
         vector_samples(motion, c->mScalingKeys, c->mNumScalingKeys,
                        [](const aiVector3D& s) { return file_vec({s.x, s.y, s.z}); }, frames, values);
         write_vector(w, Q3D_OBJECT_SCALE_TRACK, name, frames, values);
-    } else if (!unit_scale(still.scale)) {
+    } else if ((!c || c->mNumScalingKeys == 0) && !unit_scale(still.scale)) {
         write_vector(w, Q3D_OBJECT_SCALE_TRACK, name, {0}, {file_vec(still.scale)});
     }
 }

@@ -4,12 +4,17 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/whole_file.h"
 #include "chunk_names.h"
 #include "engine3d/scene_player.h"
+#include "formats/dummy_script.h"
+#include "formats/light_script.h"
 #include "formats/material_script.h"
+#include "formats/particle_script.h"
+#include "formats/patch_script.h"
 #include "formats/q3d_loader.h"
 #include "scene_report.h"
 
@@ -19,8 +24,9 @@ const char* const usage =
     "Usage: q3d-info [--chunks] FILE.Q3D\n"
     "Prints what a Q3D scene file holds, read with the engine's own loader: chunk counts by type, objects\n"
     "by kind with their vertices, faces and track keys, materials (from the material script beside the\n"
-    "file, when there is one) with the faces that use them, cameras, lights and the frame count. A file\n"
-    "the loader refuses is reported with the failure and its byte offset, and the status is 1.\n"
+    "file, when there is one) with the faces that use them, cameras, lights (with the light script's\n"
+    "radii) and the frame count. A file the loader refuses is reported with the failure and its byte\n"
+    "offset, and the status is 1.\n"
     "\n"
     "  --chunks   list every chunk: byte offset, type, what it holds, name, payload size\n"
     "  --help     this text\n";
@@ -55,12 +61,18 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The materials come first, as load_scene runs them, so that texture faces find theirs.
+    // The scripts beside the file, run in load_scene's order: the materials first, so that texture faces
+    // find theirs, the others after the chunks, since they name lights and objects.
+    const bool scene_file = path.size() > 4 && path.compare(path.size() - 4, 4, ".Q3D") == 0;
+    const auto beside = [&](const char* extension) {
+        if (!scene_file) return std::string();
+        const std::string script = path.substr(0, path.size() - 4) + extension;
+        return std::filesystem::is_regular_file(script) ? script : std::string();
+    };
     scene_player scene;
-    std::string script = path;
-    if (script.size() > 4 && script.compare(script.size() - 4, 4, ".Q3D") == 0) script.replace(script.size() - 4, 4, ".QXM");
-    const bool has_script = script != path && std::filesystem::is_regular_file(script);
-    if (has_script) load_material_script(script.c_str(), scene);
+    const std::string materials = beside(".QXM");
+    const bool has_script = !materials.empty();
+    if (has_script) load_material_script(materials.c_str(), scene);
     append_builtin_materials(scene);
 
     std::map<int32_t, int> counts;
@@ -74,6 +86,15 @@ int main(int argc, char** argv) {
                         static_cast<int>(c.name.size()), c.name.data(), c.size);
     });
     if (list) std::printf("\n");
+    if (failure.empty()) {
+        using script_loader = void (*)(const char*, scene_player&);
+        const std::pair<const char*, script_loader> scripts[] = {{".QXL", load_light_script},
+                                                                  {".QXD", load_dummy_script},
+                                                                  {".QXO", load_patch_script},
+                                                                  {".QXP", load_particle_script}};
+        for (const auto& [extension, load] : scripts)
+            if (const std::string script = beside(extension); !script.empty()) load(script.c_str(), scene);
+    }
 
     std::printf("%s: %zu bytes, %zu chunks%s\n", path.c_str(), data.size(), chunks,
                 has_script ? "" : " (no material script beside it)");
