@@ -54,7 +54,6 @@ private:
     std::vector<std::vector<face3D*>> face_storage_;  // the opaque materials' face lists
 
     void prepare_materials();
-    void sort_cameras();
     void link_objects();
     void draw_batches();
 };
