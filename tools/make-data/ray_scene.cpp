@@ -146,12 +146,11 @@ void write_lamps(ray_writer& w) {
         w.light(l.name, l.red, l.green, l.blue, path.front().value);
         w.vector_track(Q3D_LIGHT_POSITION_TRACK, l.name, Q3D_KEYS_TCB, path);
     }
-    // The white lamp breathes. Colour keys are written 254 times smaller than the colour they give,
-    // in red, blue, green order (the file's y and z are exchanged like any point's).
+    // The white lamp breathes. Colour keys are written 254 times smaller than the colour they give.
     std::vector<q3d_vector_key> glow;
     for (int32_t f = 0; f <= last_frame + 1; f += 50) {
         const float k = (f / 50 % 2 == 0 ? 0.9f : 0.45f) / 254.0f;
-        glow.push_back(tcb_key(f, v3(k, k * 0.7f / 0.9f, k * 0.85f / 0.9f)));
+        glow.push_back(tcb_key(f, v3(k, k * 0.85f / 0.9f, k * 0.7f / 0.9f)));
     }
     w.vector_track(Q3D_LIGHT_COLOUR_TRACK, "lamp_white", Q3D_KEYS_TCB, glow);
 }
