@@ -74,3 +74,5 @@ void ray_box::animate(float f, const vector3D& eye) {
     matrix_rotate_vector(eye_local, inverse_rotation, eye_local);
     for (int i = 0; i < 6; ++i) matrix_rotate_vector(world_normals[i], rotation, local_normals[i]);
 }
+
+int32_t ray_box::hull(vector3D* corners) const { return box_hull(corners, half); }

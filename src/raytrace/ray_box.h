@@ -23,6 +23,7 @@ public:
     int intersect_primary(ray& r) const override;
     vector3D normal_at(const vector3D& point, int32_t part) const override;
     void animate(float f, const vector3D& eye) override;
+    int32_t hull(vector3D* corners) const override;
 
     float extent_z, extent_x, extent_y;
     vector3D half{};  // half extents along local x, y, z

@@ -34,6 +34,9 @@ public:
     virtual vector3D normal_at(const vector3D& /*point*/, int32_t /*part*/) const { return {0.0f, 0.0f, 0.0f}; }
     // Places the shape at frame time f and computes its eye data for rays starting at eye.
     virtual void animate(float /*f*/, const vector3D& /*eye*/) {}
+    // Corners (at most 8) of a convex hull around the animated shape, for culling; 0 for a shape no
+    // ray hits.
+    virtual int32_t hull(vector3D* /*corners*/) const { return 0; }
 
     ray_material* material = nullptr;
     vector_track pos_track;
@@ -52,6 +55,8 @@ public:
     vector3D accumulated_scale{1.0f, 1.0f, 1.0f};
 
 protected:
+    // The hull corners of a box of half extents h in the shape's frame.
+    int32_t box_hull(vector3D* corners, const vector3D& h) const;
     // The steps every shape shares: the tracks prepared, a still unlinked position made fixed.
     void prepare_tracks();
     // R, S, the position and the world matrix at f, through the parent when there is one.

@@ -42,3 +42,12 @@ void ray_rectangle::animate(float f, const vector3D& eye) {
     matrix_rotate_vector(eye_local, inverse_rotation, eye_local);
     matrix_rotate_vector(world_normal, rotation, local_normal);
 }
+
+int32_t ray_rectangle::hull(vector3D* corners) const {
+    for (int32_t k = 0; k < 4; ++k) {
+        const vector3D local{k & 1 ? half_x : -half_x, 0.0f, k & 2 ? half_z : -half_z};
+        matrix_rotate_vector(corners[k], rotation, local);
+        vector_add(corners[k], corners[k], position);
+    }
+    return 4;
+}

@@ -12,6 +12,7 @@ public:
     int intersect_primary(ray& r) const override;
     vector3D normal_at(const vector3D& point, int32_t part) const override;
     void animate(float f, const vector3D& eye) override;
+    int32_t hull(vector3D* corners) const override;
 
     float extent_z, extent_x;
     float half_x = 0.0f, half_z = 0.0f;  // the bounds are -half .. +half, inclusive

@@ -11,6 +11,24 @@ namespace {
 
 constexpr int kMaxDepth = 2;  // primary rays at depth 0, their mirror bounce at depth 1
 constexpr float kKeyScale = 1.0f / 65536.0f;
+constexpr int32_t kTile = 8;             // pixels a side of a camera-ray tile
+constexpr float kTileMargin = 2.0f / kTile;  // two pixels, in tiles
+constexpr int32_t kFaceCells = 16;       // cells a side of a lamp's cube face
+constexpr float kFaceMargin = 0.01f * kFaceCells / 2;  // 0.01 in slope, in cells
+
+// Cube face f of a lamp looks along +axis (even f) or -axis (odd f), axis = f / 2.
+vector3D unit(int32_t axis, float sign) {
+    vector3D v{0.0f, 0.0f, 0.0f};
+    (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = sign;
+    return v;
+}
+
+int32_t face_of(const vector3D& d) {
+    const float ax = std::fabs(d.x), ay = std::fabs(d.y), az = std::fabs(d.z);
+    if (ax >= ay && ax >= az) return d.x > 0.0f ? 0 : 1;
+    if (ay >= az) return d.y > 0.0f ? 2 : 3;
+    return d.z > 0.0f ? 4 : 5;
+}
 
 vector3D along(const vector3D& origin, const vector3D& direction, float t) {
     return {origin.x + t * direction.x, origin.y + t * direction.y, origin.z + t * direction.z};
@@ -69,6 +87,41 @@ void ray_scene::init() {
         }
     }
     math_init();
+
+    eye_grid_.configure((target_->width + kTile - 1) / kTile, (target_->height + kTile - 1) / kTile);
+    for (auto& faces : light_grids_)
+        for (ray_direction_grid& g : faces) g.configure(kFaceCells, kFaceCells);
+    all_shapes_.clear();
+    for (std::size_t i = 0; i < objects.size(); ++i) all_shapes_.insert(static_cast<int32_t>(i));
+}
+
+void ray_scene::build_grids() {
+    const float k = 2.0f * std::tan(camera->half_fov) / static_cast<float>(target_->width);
+    vector3D right, down, forward;
+    matrix_row(right, camera->rotation, 0);
+    matrix_row(down, camera->rotation, 1);
+    vector_negate(down, down);
+    matrix_row(forward, camera->rotation, 2);
+    // A picture column x looks along slope k·(x - (W - 1)/2) across; its tile is x / kTile.
+    const float scale = 1.0f / (k * kTile);
+    eye_grid_.reset(camera->position, right, down, forward, scale,
+                    (static_cast<float>(target_->width) - 1.0f) / (2.0f * kTile), scale,
+                    (static_cast<float>(target_->height) - 1.0f) / (2.0f * kTile));
+    for (int32_t l = 0; l < shaded_lights_; ++l)
+        for (int32_t f = 0; f < 6; ++f) {
+            const int32_t axis = f / 2;
+            light_grids_[l][f].reset(lights[static_cast<std::size_t>(l)].position, unit((axis + 1) % 3, 1.0f),
+                                     unit((axis + 2) % 3, 1.0f), unit(axis, f % 2 == 0 ? 1.0f : -1.0f),
+                                     kFaceCells / 2.0f, kFaceCells / 2.0f, kFaceCells / 2.0f, kFaceCells / 2.0f);
+        }
+    vector3D corners[8];
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const int32_t n = objects[i]->hull(corners);
+        const int32_t index = static_cast<int32_t>(i);
+        eye_grid_.add(index, corners, n, kTileMargin);
+        for (int32_t l = 0; l < shaded_lights_; ++l)
+            for (ray_direction_grid& g : light_grids_[l]) g.add(index, corners, n, kFaceMargin);
+    }
 }
 
 void ray_scene::fill_products(ray_material& m) const {
@@ -95,6 +148,8 @@ bool ray_scene::begin_frame(double t) {
     fill_products(default_material);
 
     for (const std::unique_ptr<ray_object>& o : objects) o->animate(f, camera->position);
+    culling_ = cull && eye_grid_.columns() > 0;  // the grids are sized by init
+    if (culling_) build_grids();
 
     vector3D forward;
     matrix_row(right_, camera->rotation, 0);
@@ -126,7 +181,8 @@ void ray_scene::trace_rows(int32_t first, int32_t step, ray_counts& counts) cons
             r.direction = d;
             vector_normalize(r.direction);
             ++counts.primary;
-            const vector3D c = trace(0, r, counts);
+            const ray_shape_set& candidates = culling_ ? eye_grid_.cell(x / kTile, y / kTile) : all_shapes_;
+            const vector3D c = trace(0, r, candidates, counts);
             out[x] = channel(c.x) << 16 | channel(c.y) << 8 | channel(c.z);
         }
     }
@@ -138,19 +194,21 @@ void ray_scene::render(double t) {
     trace_rows(0, 1, last_counts_);
 }
 
-bool ray_scene::nearest_hit(int depth, ray& r, hit_record& hit) const {
+bool ray_scene::nearest_hit(int depth, ray& r, const ray_shape_set& candidates, hit_record& hit) const {
     hit.object = nullptr;
-    for (const std::unique_ptr<ray_object>& o : objects) {
-        const int found = depth == 0 ? o->intersect_primary(r) : o->intersect(r);
-        if (found && (hit.object == nullptr || r.t < hit.t)) hit = {o.get(), r.t, r.part};
-    }
+    candidates.any_of([&](int32_t i) {
+        const ray_object& o = *objects[static_cast<std::size_t>(i)];
+        const int found = depth == 0 ? o.intersect_primary(r) : o.intersect(r);
+        if (found && (hit.object == nullptr || r.t < hit.t)) hit = {&o, r.t, r.part};
+        return false;
+    });
     return hit.object != nullptr;
 }
 
-vector3D ray_scene::trace(int depth, ray& r, ray_counts& counts) const {
+vector3D ray_scene::trace(int depth, ray& r, const ray_shape_set& candidates, ray_counts& counts) const {
     if (depth >= kMaxDepth) return {0.0f, 0.0f, 0.0f};
     hit_record hit;
-    if (!nearest_hit(depth, r, hit)) return {0.0f, 0.0f, 0.0f};
+    if (!nearest_hit(depth, r, candidates, hit)) return {0.0f, 0.0f, 0.0f};
     const vector3D point = along(r.origin, r.direction, hit.t);
     const vector3D normal = hit.object->normal_at(point, hit.part);
     vector3D colour;
@@ -161,9 +219,24 @@ vector3D ray_scene::trace(int depth, ray& r, ray_counts& counts) const {
         bounce.direction = r.direction;
         add_scaled(bounce.direction, -2.0f * vector_dot(normal, r.direction), normal);
         ++counts.reflection;
-        vector_add(colour, colour, trace(depth + 1, bounce, counts));
+        vector_add(colour, colour, trace(depth + 1, bounce, all_shapes_, counts));
     }
     return colour;
+}
+
+bool ray_scene::shadowed(const ray& s, float distance, int32_t light, const ray_object& object) const {
+    const ray_shape_set* candidates = &all_shapes_;
+    if (culling_) {
+        vector3D from_lamp;
+        vector_subtract(from_lamp, s.origin, lights[static_cast<std::size_t>(light)].position);
+        candidates = &light_grids_[light][face_of(from_lamp)].cell_of(from_lamp);
+    }
+    return candidates->any_of([&](int32_t i) {
+        const ray_object& o = *objects[static_cast<std::size_t>(i)];
+        if (&o == &object) return false;
+        ray probe = s;
+        return o.intersect(probe) && probe.t < distance;
+    });
 }
 
 int ray_scene::shade(const vector3D& point, const vector3D& normal, const vector3D& view, const ray_object& object,
@@ -178,18 +251,10 @@ int ray_scene::shade(const vector3D& point, const vector3D& normal, const vector
         vector_scale(l, l, 1.0f / distance);
 
         ++counts.shadow;
-        bool shadowed = false;
-        for (const std::unique_ptr<ray_object>& o : objects) {
-            if (o.get() == &object) continue;
-            ray s;
-            s.origin = point;
-            s.direction = l;
-            if (o->intersect(s) && s.t < distance) {
-                shadowed = true;
-                break;
-            }
-        }
-        if (shadowed) {
+        ray s;
+        s.origin = point;
+        s.direction = l;
+        if (shadowed(s, distance, i, object)) {
             --unshadowed;
             continue;
         }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "engine3d/omni_light.h"
 #include "engine3d/scene_camera.h"
 #include "fx2d/effect.h"
+#include "raytrace/ray_direction_grid.h"
 #include "raytrace/ray_material.h"
 #include "raytrace/ray_object.h"
 
@@ -66,16 +68,27 @@ public:
     // What a shape without a material is shaded with: a record with the material defaults.
     ray_material default_material;
 
+    // Camera rays are tested only against the shapes that may lie in their tile of the picture, and
+    // shadow rays only against those that may lie in their direction from the lamp. Off, every ray is
+    // tested against every shape: the pixels must be the same.
+    bool cull = true;
+
 private:
     struct hit_record;
 
-    vector3D trace(int depth, ray& r, ray_counts& counts) const;
-    bool nearest_hit(int depth, ray& r, hit_record& hit) const;
+    vector3D trace(int depth, ray& r, const ray_shape_set& candidates, ray_counts& counts) const;
+    bool nearest_hit(int depth, ray& r, const ray_shape_set& candidates, hit_record& hit) const;
+    bool shadowed(const ray& s, float distance, int32_t light, const ray_object& object) const;
+    void build_grids();
     int shade(const vector3D& point, const vector3D& normal, const vector3D& view, const ray_object& object,
               vector3D& colour, ray_counts& counts) const;
     void fill_products(ray_material& m) const;
 
     int32_t shaded_lights_ = 0;
+    ray_shape_set all_shapes_;
+    ray_direction_grid eye_grid_;  // by tiles of the picture
+    std::array<std::array<ray_direction_grid, 6>, RAY_SHADED_LIGHTS> light_grids_;  // by cube face
+    bool culling_ = false;  // cull, and the grids were built this frame
     vector3D right_{}, up_{}, row_start_{};
     ray_counts last_counts_;
 };

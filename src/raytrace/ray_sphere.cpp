@@ -48,3 +48,10 @@ void ray_sphere::animate(float f, const vector3D& eye) {
     vector_subtract(eye_offset, eye, position);
     eye_term = vector_dot(eye_offset, eye_offset) - radius_squared;
 }
+
+int32_t ray_sphere::hull(vector3D* corners) const {
+    const float r = std::fabs(radius);
+    for (int32_t k = 0; k < 8; ++k)
+        corners[k] = {position.x + (k & 1 ? r : -r), position.y + (k & 2 ? r : -r), position.z + (k & 4 ? r : -r)};
+    return 8;
+}

@@ -11,6 +11,7 @@ public:
     int intersect_primary(ray& r) const override;
     vector3D normal_at(const vector3D& point, int32_t part) const override;
     void animate(float f, const vector3D& eye) override;
+    int32_t hull(vector3D* corners) const override;
 
     float radius;
     float radius_squared = 0.0f;

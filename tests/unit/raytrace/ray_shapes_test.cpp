@@ -80,7 +80,9 @@ TEST(ray_sphere, MissesGrazesAndLeavesFromInside) {
         SCOPED_TRACE(c.what);
         ray r = make_ray(c.origin, c.direction);
         ASSERT_EQ(s.intersect(r), c.hit);
-        if (c.hit) EXPECT_NEAR(r.t, c.t, 1e-3f);
+        if (c.hit) {
+            EXPECT_NEAR(r.t, c.t, 1e-3f);
+        }
     }
 }
 
@@ -185,7 +187,9 @@ TEST(ray_rectangle, HitsWithinItsBoundsFromEitherSide) {
         SCOPED_TRACE(c.what);
         ray r = make_ray(c.origin, c.direction);
         ASSERT_EQ(f.intersect(r), c.hit);
-        if (c.hit) EXPECT_NEAR(r.t, c.t, 0.01f);
+        if (c.hit) {
+            EXPECT_NEAR(r.t, c.t, 0.01f);
+        }
         expect_vector(f.normal_at({}, r.part), 0.0f, 1.0f, 0.0f);
     }
 }
@@ -199,7 +203,9 @@ TEST(ray_rectangle, BoundsAreInclusive) {
         r.origin = {start_x, -10.0f, 0.0f};
         r.direction = {0.5f, -0.5f, 0.125f};
         ASSERT_EQ(f.intersect(r), hit) << start_x;
-        if (hit) EXPECT_EQ(r.t, 80.0f);
+        if (hit) {
+            EXPECT_EQ(r.t, 80.0f);
+        }
     }
 }
 
