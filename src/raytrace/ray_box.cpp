@@ -37,13 +37,23 @@ int ray_box::prepare_shape() {
     return 1;
 }
 
-int ray_box::hit(ray& r, const vector3D& o, const vector3D& d) const {
-    if (d.x == 0.0f || d.y == 0.0f || d.z == 0.0f) return 0;
+// The slab test, axis by axis, each stopping the test as soon as it fails: the answer is that of testing
+// every direction component for 0 first and then the three slabs in order. origin(a, row) gives the
+// ray start's component a in the box's frame; the directions's is computed from row a of Rᵀ.
+template <class Origin>
+int ray_box::slabs(ray& r, Origin origin) const {
+    static constexpr int32_t minus_face[3] = {BOX_LEFT, BOX_BOTTOM, BOX_BACK};
+    static constexpr int32_t plus_face[3] = {BOX_RIGHT, BOX_TOP, BOX_FRONT};
+    const float halves[3] = {half.x, half.y, half.z};
+    const vector3D& v = r.direction;
     float near = -kFar, far = kFar;
     int32_t face = BOX_TOP;
-    if (!clip_slab(o.x, d.x, half.x, BOX_LEFT, BOX_RIGHT, near, far, face)) return 0;
-    if (!clip_slab(o.y, d.y, half.y, BOX_BOTTOM, BOX_TOP, near, far, face)) return 0;
-    if (!clip_slab(o.z, d.z, half.z, BOX_BACK, BOX_FRONT, near, far, face)) return 0;
+    for (int a = 0; a < 3; ++a) {
+        const float* row = inverse_rotation.m + 4 * a;
+        const float d = row[0] * v.x + row[1] * v.y + row[2] * v.z;
+        if (d == 0.0f) return 0;
+        if (!clip_slab(origin(a, row), d, halves[a], minus_face[a], plus_face[a], near, far, face)) return 0;
+    }
     if (near < RAY_MIN_DISTANCE) return 0;
     r.t = near;
     r.part = face;
@@ -51,17 +61,14 @@ int ray_box::hit(ray& r, const vector3D& o, const vector3D& d) const {
 }
 
 int ray_box::intersect(ray& r) const {
-    vector3D d, o;
-    matrix_rotate_vector(d, inverse_rotation, r.direction);
-    vector_subtract(o, r.origin, position);
-    matrix_rotate_vector(o, inverse_rotation, o);
-    return hit(r, o, d);
+    vector3D w;
+    vector_subtract(w, r.origin, position);
+    return slabs(r, [&](int, const float* row) { return row[0] * w.x + row[1] * w.y + row[2] * w.z; });
 }
 
 int ray_box::intersect_primary(ray& r) const {
-    vector3D d;
-    matrix_rotate_vector(d, inverse_rotation, r.direction);
-    return hit(r, eye_local, d);
+    const float eye[3] = {eye_local.x, eye_local.y, eye_local.z};
+    return slabs(r, [&](int a, const float*) { return eye[a]; });
 }
 
 vector3D ray_box::normal_at(const vector3D& /*point*/, int32_t part) const {

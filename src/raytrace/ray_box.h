@@ -32,6 +32,6 @@ public:
     vector3D eye_local{};  // Rᵀ·(eye - centre)
 
 private:
-    // The slab test of a ray starting at o in local space with local direction d.
-    int hit(ray& r, const vector3D& o, const vector3D& d) const;
+    template <class Origin>
+    int slabs(ray& r, Origin origin) const;
 };

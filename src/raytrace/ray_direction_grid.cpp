@@ -80,10 +80,3 @@ void ray_direction_grid::add(int32_t index, const vector3D* corners, int32_t cou
     fill(index, clamp_column(std::floor(s_min)), clamp_column(std::floor(s_max)), clamp_row(std::floor(t_min)),
          clamp_row(std::floor(t_max)));
 }
-
-const ray_shape_set& ray_direction_grid::cell_of(const vector3D& direction) const {
-    const float depth = vector_dot(direction, w_);
-    const float s = vector_dot(direction, u_) / depth * scale_s_ + offset_s_;
-    const float t = vector_dot(direction, v_) / depth * scale_t_ + offset_t_;
-    return cell(clamp_column(std::floor(s)), clamp_row(std::floor(t)));
-}

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -27,8 +28,10 @@ public:
         return cells_[static_cast<std::size_t>(row * columns_ + column)];
     }
 
-    // The cell of a direction with d·w > 0 (clamped into the grid).
-    const ray_shape_set& cell_of(const vector3D& direction) const;
+    // The cell of a direction with slopes s = d·u / d·w and t = d·v / d·w, d·w > 0 (clamped into the grid).
+    const ray_shape_set& cell_at(float s, float t) const {
+        return cell(clamp_column(std::floor(s * scale_s_ + offset_s_)), clamp_row(std::floor(t * scale_t_ + offset_t_)));
+    }
 
     int32_t columns() const { return columns_; }
     int32_t rows() const { return rows_; }

@@ -7,13 +7,23 @@ int ray_rectangle::prepare_shape() {
     return 1;
 }
 
-int ray_rectangle::hit(ray& r, const vector3D& o, const vector3D& d) const {
-    if (d.x == 0.0f || d.z == 0.0f) return 0;
-    const float t = -o.y / d.y;
+// The plane distance first: most rays that miss stop there (shadow rays leaving the floor, camera rays
+// above the horizon). Each component is the one Rᵀ·v gives, and the tests are those of the plain order
+// (direction x and z not 0, distance at least 1, within the bounds), only in another order. origin(row)
+// gives the ray start's component along a row of Rᵀ.
+template <class Origin>
+int ray_rectangle::hit(ray& r, Origin origin) const {
+    const float* e = inverse_rotation.m;
+    const vector3D& v = r.direction;
+    const float dy = e[4] * v.x + e[5] * v.y + e[6] * v.z;
+    const float t = -origin(1) / dy;
     // Written so that a NaN distance (a ray in the plane) fails too.
     if (!(t >= RAY_MIN_DISTANCE)) return 0;
-    const float x = o.x + t * d.x;
-    const float z = o.z + t * d.z;
+    const float dx = e[0] * v.x + e[1] * v.y + e[2] * v.z;
+    const float dz = e[8] * v.x + e[9] * v.y + e[10] * v.z;
+    if (dx == 0.0f || dz == 0.0f) return 0;
+    const float x = origin(0) + t * dx;
+    const float z = origin(2) + t * dz;
     if (!(x >= -half_x && x <= half_x && z >= -half_z && z <= half_z)) return 0;
     r.t = t;
     r.part = 0;
@@ -21,17 +31,17 @@ int ray_rectangle::hit(ray& r, const vector3D& o, const vector3D& d) const {
 }
 
 int ray_rectangle::intersect(ray& r) const {
-    vector3D d, o;
-    matrix_rotate_vector(d, inverse_rotation, r.direction);
-    vector_subtract(o, r.origin, position);
-    matrix_rotate_vector(o, inverse_rotation, o);
-    return hit(r, o, d);
+    vector3D w;
+    vector_subtract(w, r.origin, position);
+    return hit(r, [&](int row) {
+        const float* e = inverse_rotation.m + 4 * row;
+        return e[0] * w.x + e[1] * w.y + e[2] * w.z;
+    });
 }
 
 int ray_rectangle::intersect_primary(ray& r) const {
-    vector3D d;
-    matrix_rotate_vector(d, inverse_rotation, r.direction);
-    return hit(r, eye_local, d);
+    const float eye[3] = {eye_local.x, eye_local.y, eye_local.z};
+    return hit(r, [&](int row) { return eye[row]; });
 }
 
 vector3D ray_rectangle::normal_at(const vector3D& /*point*/, int32_t /*part*/) const { return world_normal; }

@@ -21,5 +21,6 @@ public:
     vector3D eye_local{};  // Rᵀ·(eye - centre)
 
 private:
-    int hit(ray& r, const vector3D& o, const vector3D& d) const;
+    template <class Origin>
+    int hit(ray& r, Origin origin) const;
 };

@@ -23,11 +23,20 @@ vector3D unit(int32_t axis, float sign) {
     return v;
 }
 
-int32_t face_of(const vector3D& d) {
+// The cell of a lamp's cube that a direction from the lamp falls in: the face of its largest component,
+// and on it the slopes of the next two axes.
+const ray_shape_set& cube_cell(const std::array<ray_direction_grid, 6>& faces, const vector3D& d) {
     const float ax = std::fabs(d.x), ay = std::fabs(d.y), az = std::fabs(d.z);
-    if (ax >= ay && ax >= az) return d.x > 0.0f ? 0 : 1;
-    if (ay >= az) return d.y > 0.0f ? 2 : 3;
-    return d.z > 0.0f ? 4 : 5;
+    if (ax >= ay && ax >= az) {
+        const float k = 1.0f / ax;
+        return faces[d.x > 0.0f ? 0 : 1].cell_at(d.y * k, d.z * k);
+    }
+    if (ay >= az) {
+        const float k = 1.0f / ay;
+        return faces[d.y > 0.0f ? 2 : 3].cell_at(d.z * k, d.x * k);
+    }
+    const float k = 1.0f / az;
+    return faces[d.z > 0.0f ? 4 : 5].cell_at(d.x * k, d.y * k);
 }
 
 vector3D along(const vector3D& origin, const vector3D& direction, float t) {
@@ -212,7 +221,7 @@ vector3D ray_scene::trace(int depth, ray& r, const ray_shape_set& candidates, ra
     const vector3D point = along(r.origin, r.direction, hit.t);
     const vector3D normal = hit.object->normal_at(point, hit.part);
     vector3D colour;
-    if (shade(point, normal, r.direction, *hit.object, colour, counts) == 0) return {0.0f, 0.0f, 0.0f};
+    if (!shade(point, normal, r.direction, *hit.object, colour, counts)) return {0.0f, 0.0f, 0.0f};
     if (depth + 1 < kMaxDepth) {
         ray bounce;
         bounce.origin = point;
@@ -229,7 +238,7 @@ bool ray_scene::shadowed(const ray& s, float distance, int32_t light, const ray_
     if (culling_) {
         vector3D from_lamp;
         vector_subtract(from_lamp, s.origin, lights[static_cast<std::size_t>(light)].position);
-        candidates = &light_grids_[light][face_of(from_lamp)].cell_of(from_lamp);
+        candidates = &cube_cell(light_grids_[light], from_lamp);
     }
     return candidates->any_of([&](int32_t i) {
         const ray_object& o = *objects[static_cast<std::size_t>(i)];
@@ -239,28 +248,35 @@ bool ray_scene::shadowed(const ray& s, float distance, int32_t light, const ray_
     });
 }
 
-int ray_scene::shade(const vector3D& point, const vector3D& normal, const vector3D& view, const ray_object& object,
-                     vector3D& colour, ray_counts& counts) const {
+bool ray_scene::shade(const vector3D& point, const vector3D& normal, const vector3D& view, const ray_object& object,
+                      vector3D& colour, ray_counts& counts) const {
     const ray_material& m = object.material != nullptr ? *object.material : default_material;
-    int unshadowed = shaded_lights_;
+    // Lamps behind the surface add nothing; whether they are shadowed matters only when every other lamp
+    // is, so their shadow rays wait for that.
+    vector3D behind[RAY_SHADED_LIGHTS];
+    float behind_distance[RAY_SHADED_LIGHTS];
+    int32_t behind_light[RAY_SHADED_LIGHTS];
+    int32_t behind_count = 0;
+    bool reached = false;
     vector3D diffuse{0.0f, 0.0f, 0.0f}, specular{0.0f, 0.0f, 0.0f};
+    ray s;
+    s.origin = point;
     for (int32_t i = 0; i < shaded_lights_; ++i) {
         vector3D l;
         vector_subtract(l, lights[static_cast<std::size_t>(i)].position, point);
         const float distance = vector_length(l);
         vector_scale(l, l, 1.0f / distance);
-
-        ++counts.shadow;
-        ray s;
-        s.origin = point;
-        s.direction = l;
-        if (shadowed(s, distance, i, object)) {
-            --unshadowed;
+        const float d = vector_dot(normal, l);
+        if (std::signbit(d)) {
+            behind[behind_count] = l;
+            behind_distance[behind_count] = distance;
+            behind_light[behind_count++] = i;
             continue;
         }
-
-        const float d = vector_dot(normal, l);
-        if (std::signbit(d)) continue;
+        ++counts.shadow;
+        s.direction = l;
+        if (shadowed(s, distance, i, object)) continue;
+        reached = true;
         add_scaled(diffuse, d, m.diffuse_products[i]);
 
         vector3D h;
@@ -271,7 +287,12 @@ int ray_scene::shade(const vector3D& point, const vector3D& normal, const vector
         const float nh = vector_dot(normal, h);
         if (nh > 0.0f) add_scaled(specular, std::pow(nh, m.glossiness), m.specular_products[i]);
     }
+    for (int32_t b = 0; b < behind_count && !reached; ++b) {
+        ++counts.shadow;
+        s.direction = behind[b];
+        reached = !shadowed(s, behind_distance[b], behind_light[b], object);
+    }
     colour = {diffuse.x * m.diffuse_kd + specular.x * m.specular_ks, diffuse.y * m.diffuse_kd + specular.y * m.specular_ks,
               diffuse.z * m.diffuse_kd + specular.z * m.specular_ks};
-    return unshadowed;
+    return reached;
 }

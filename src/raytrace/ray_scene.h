@@ -80,8 +80,9 @@ private:
     bool nearest_hit(int depth, ray& r, const ray_shape_set& candidates, hit_record& hit) const;
     bool shadowed(const ray& s, float distance, int32_t light, const ray_object& object) const;
     void build_grids();
-    int shade(const vector3D& point, const vector3D& normal, const vector3D& view, const ray_object& object,
-              vector3D& colour, ray_counts& counts) const;
+    // The diffuse and highlight light at a point; false when every lamp is shadowed there.
+    bool shade(const vector3D& point, const vector3D& normal, const vector3D& view, const ray_object& object,
+               vector3D& colour, ray_counts& counts) const;
     void fill_products(ray_material& m) const;
 
     int32_t shaded_lights_ = 0;

@@ -19,6 +19,7 @@ struct tiny_scene {
     vector3D lamp{0.0f, 30.0f, 50.0f};
     vector3D lamp_colour{1.0f, 1.0f, 1.0f};
     bool blocker = false;
+    vector3D blocker_at{0.0f, 15.0f, 70.0f};
     bool mirror_behind = false;
 };
 
@@ -35,7 +36,7 @@ uint32_t centre_pixel(const tiny_scene& s) {
     w.camera("cam", cam);
     w.light("lamp", s.lamp_colour.x, s.lamp_colour.y, s.lamp_colour.z, file_point(s.lamp.x, s.lamp.y, s.lamp.z));
     w.sphere("A", {"", "a", file_point(0, 0, 100), {}}, 10.0f);
-    if (s.blocker) w.sphere("B", {"", "a", file_point(0, 15, 70), {}}, 3.0f);
+    if (s.blocker) w.sphere("B", {"", "a", file_point(s.blocker_at.x, s.blocker_at.y, s.blocker_at.z), {}}, 3.0f);
     if (s.mirror_behind) w.sphere("C", {"", "c", file_point(0, 0, -60), {}}, 10.0f);
     w.end();
     traced_scene t(5, 5);
@@ -109,6 +110,15 @@ TEST(ray_trace, ALampBehindTheSurfaceAddsNothingButLeavesTheBounce) {
     const vector3D expected = lit({0, 0, -50}, kForward, kBack, s.lamp, s.lamp_colour, kC);
     EXPECT_GT(expected.z, 20.0f);
     expect_pixel(centre_pixel(s), expected);
+}
+
+TEST(ray_trace, ALampBehindTheSurfaceThatIsShadowedLeavesThePointBlack) {
+    tiny_scene s;
+    s.lamp = {0.0f, 60.0f, 100.0f};
+    s.mirror_behind = true;
+    s.blocker = true;
+    s.blocker_at = {0.0f, 30.0f, 95.0f};  // halfway from A's point to the lamp
+    EXPECT_EQ(centre_pixel(s), 0u);
 }
 
 TEST(ray_trace, ChannelsAboveTwoFiftyFiveSaturate) {
