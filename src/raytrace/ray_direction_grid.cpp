@@ -29,17 +29,6 @@ void ray_direction_grid::reset(const vector3D& origin, const vector3D& u, const 
     offset_t_ = offset_t;
 }
 
-// Written so that a NaN lands in the first cell: a ray with a NaN direction meets nothing anyway.
-int32_t ray_direction_grid::clamp_column(float c) const {
-    if (!(c > 0.0f)) return 0;
-    return c >= static_cast<float>(columns_ - 1) ? columns_ - 1 : static_cast<int32_t>(c);
-}
-
-int32_t ray_direction_grid::clamp_row(float r) const {
-    if (!(r > 0.0f)) return 0;
-    return r >= static_cast<float>(rows_ - 1) ? rows_ - 1 : static_cast<int32_t>(r);
-}
-
 void ray_direction_grid::fill(int32_t index, int32_t c0, int32_t c1, int32_t r0, int32_t r1) {
     for (int32_t r = r0; r <= r1; ++r)
         for (int32_t c = c0; c <= c1; ++c) cells_[static_cast<std::size_t>(r * columns_ + c)].insert(index);
@@ -77,6 +66,5 @@ void ray_direction_grid::add(int32_t index, const vector3D* corners, int32_t cou
     t_max += margin;
     if (s_max < 0.0f || t_max < 0.0f || s_min >= static_cast<float>(columns_) || t_min >= static_cast<float>(rows_))
         return;  // beyond every cell
-    fill(index, clamp_column(std::floor(s_min)), clamp_column(std::floor(s_max)), clamp_row(std::floor(t_min)),
-         clamp_row(std::floor(t_max)));
+    fill(index, clamp(s_min, columns_), clamp(s_max, columns_), clamp(t_min, rows_), clamp(t_max, rows_));
 }

@@ -1,5 +1,4 @@
 #pragma once
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -30,15 +29,19 @@ public:
 
     // The cell of a direction with slopes s = d·u / d·w and t = d·v / d·w, d·w > 0 (clamped into the grid).
     const ray_shape_set& cell_at(float s, float t) const {
-        return cell(clamp_column(std::floor(s * scale_s_ + offset_s_)), clamp_row(std::floor(t * scale_t_ + offset_t_)));
+        return cell(clamp(s * scale_s_ + offset_s_, columns_), clamp(t * scale_t_ + offset_t_, rows_));
     }
 
     int32_t columns() const { return columns_; }
     int32_t rows() const { return rows_; }
 
 private:
-    int32_t clamp_column(float c) const;
-    int32_t clamp_row(float r) const;
+    // The cell index of a coordinate, held to 0 .. n - 1 (a NaN gives 0: a ray with a NaN direction
+    // meets nothing anyway). Above 0, truncation is the floor.
+    static int32_t clamp(float c, int32_t n) {
+        if (!(c > 0.0f)) return 0;
+        return c >= static_cast<float>(n - 1) ? n - 1 : static_cast<int32_t>(c);
+    }
     void fill(int32_t index, int32_t c0, int32_t c1, int32_t r0, int32_t r1);
 
     std::vector<ray_shape_set> cells_;

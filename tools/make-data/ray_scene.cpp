@@ -34,12 +34,12 @@ constexpr float ball_radius = 13.0f;
 const char* const material_script =
     "// Materials of the juggler's stage: colours 0..255, the highlight's weight and sharpness.\n"
     "material \"stripe_red\" {\n"
-    "  diffuse_r = \"190\"; diffuse_g = \"28\"; diffuse_b = \"36\"; diffuse_kd = \"0.75\";\n"
-    "  specular_r = \"255\"; specular_g = \"200\"; specular_b = \"170\"; specular_ks = \"0.35\"; glossiness = \"24\";\n"
+    "  diffuse_r = \"200\"; diffuse_g = \"24\"; diffuse_b = \"32\"; diffuse_kd = \"0.5\";\n"
+    "  specular_r = \"255\"; specular_g = \"200\"; specular_b = \"170\"; specular_ks = \"0.25\"; glossiness = \"24\";\n"
     "}\n"
     "material \"stripe_cream\" {\n"
-    "  diffuse_r = \"235\"; diffuse_g = \"214\"; diffuse_b = \"160\"; diffuse_kd = \"0.6\";\n"
-    "  specular_r = \"255\"; specular_g = \"240\"; specular_b = \"210\"; specular_ks = \"0.35\"; glossiness = \"24\";\n"
+    "  diffuse_r = \"235\"; diffuse_g = \"214\"; diffuse_b = \"160\"; diffuse_kd = \"0.4\";\n"
+    "  specular_r = \"255\"; specular_g = \"240\"; specular_b = \"210\"; specular_ks = \"0.25\"; glossiness = \"24\";\n"
     "}\n"
     "material \"ball_gold\" {\n"
     "  diffuse_r = \"120\"; diffuse_g = \"86\"; diffuse_b = \"20\"; diffuse_kd = \"0.45\";\n"
@@ -132,9 +132,9 @@ struct lamp {
     float turns;   // circles in the scene
     float radius, height;
 };
-const lamp lamps[] = {{"lamp_red", 1.0f, 0.35f, 0.3f, 0.0f, 1.0f, 150.0f, 210.0f},
-                      {"lamp_blue", 0.35f, 0.5f, 1.0f, 0.5f, 1.0f, 150.0f, 210.0f},
-                      {"lamp_white", 0.9f, 0.85f, 0.7f, 0.25f, -1.0f, 90.0f, 260.0f}};
+const lamp lamps[] = {{"lamp_red", 0.95f, 0.25f, 0.2f, 0.0f, 1.0f, 150.0f, 210.0f},
+                      {"lamp_blue", 0.25f, 0.4f, 0.95f, 0.5f, 1.0f, 150.0f, 210.0f},
+                      {"lamp_white", 0.6f, 0.56f, 0.46f, 0.25f, -1.0f, 90.0f, 260.0f}};
 
 void write_lamps(ray_writer& w) {
     for (const lamp& l : lamps) {
@@ -149,8 +149,8 @@ void write_lamps(ray_writer& w) {
     // The white lamp breathes. Colour keys are written 254 times smaller than the colour they give.
     std::vector<q3d_vector_key> glow;
     for (int32_t f = 0; f <= last_frame + 1; f += 50) {
-        const float k = (f / 50 % 2 == 0 ? 0.9f : 0.45f) / 254.0f;
-        glow.push_back(tcb_key(f, v3(k, k * 0.85f / 0.9f, k * 0.7f / 0.9f)));
+        const float k = (f / 50 % 2 == 0 ? 0.6f : 0.3f) / 254.0f;
+        glow.push_back(tcb_key(f, v3(k, k * 0.56f / 0.6f, k * 0.46f / 0.6f)));
     }
     w.vector_track(Q3D_LIGHT_COLOUR_TRACK, "lamp_white", Q3D_KEYS_TCB, glow);
 }
@@ -163,8 +163,8 @@ void write_camera(ray_writer& w) {
     std::vector<q3d_vector_key> position, target;
     for (int32_t f = 0; f <= last_frame + 1; f += 50) {
         const float a = 0.45f * std::sin(2.0f * pi * static_cast<float>(f) / (last_frame + 1));
-        position.push_back(tcb_key(f, v3(280.0f * std::sin(a), -260.0f * std::cos(a) + 40.0f, 120.0f)));
-        target.push_back(tcb_key(f, v3(0.0f, 30.0f, 80.0f)));
+        position.push_back(tcb_key(f, v3(230.0f * std::sin(a), -210.0f * std::cos(a) + 40.0f, 105.0f)));
+        target.push_back(tcb_key(f, v3(0.0f, 30.0f, 88.0f)));
     }
     c.position = position.front().value;
     c.target = target.front().value;
