@@ -129,6 +129,21 @@ public:
     }
 
 private:
+    bool occluded(const vector3D& from, const vector3D& l, float distance) {
+        RTCRay shadow{};
+        shadow.org_x = from.x;
+        shadow.org_y = from.y;
+        shadow.org_z = from.z;
+        shadow.dir_x = l.x;
+        shadow.dir_y = l.y;
+        shadow.dir_z = l.z;
+        shadow.tnear = RAY_MIN_DISTANCE;
+        shadow.tfar = distance;
+        shadow.mask = ~0u;
+        rtcOccluded1(rtc_, &context_, &shadow);
+        return shadow.tfar < 0;
+    }
+
     static uint32_t channel(float v) { return v > 255.0f ? 255u : v >= 0.0f ? uint32_t(std::lrintf(v)) : 0u; }
 
     vector3D trace(int depth, const vector3D& origin, const vector3D& dir, ray_counts& counts) {
@@ -153,31 +168,27 @@ private:
         const ray_material& m = meshes_[rh.hit.geomID].material ? *meshes_[rh.hit.geomID].material : scene_.default_material;
 
         const int lights = std::min<int>(static_cast<int>(scene_.lights.size()), RAY_SHADED_LIGHTS);
-        int unshadowed = lights;
+        // As the ray tracer does: lamps behind the surface cast their shadow ray only when every other
+        // lamp is shadowed.
+        vector3D behind[RAY_SHADED_LIGHTS];
+        float behind_distance[RAY_SHADED_LIGHTS];
+        int behind_count = 0;
+        bool reached = false;
         vector3D diffuse{0, 0, 0}, specular{0, 0, 0};
         for (int i = 0; i < lights; ++i) {
             vector3D l;
             vector_subtract(l, scene_.lights[static_cast<std::size_t>(i)].position, point);
             const float distance = vector_length(l);
             vector_scale(l, l, 1.0f / distance);
-            ++counts.shadow;
-            RTCRay shadow{};
-            shadow.org_x = point.x;
-            shadow.org_y = point.y;
-            shadow.org_z = point.z;
-            shadow.dir_x = l.x;
-            shadow.dir_y = l.y;
-            shadow.dir_z = l.z;
-            shadow.tnear = RAY_MIN_DISTANCE;
-            shadow.tfar = distance;
-            shadow.mask = ~0u;
-            rtcOccluded1(rtc_, &context_, &shadow);
-            if (shadow.tfar < 0) {
-                --unshadowed;
+            const float dl = vector_dot(normal, l);
+            if (std::signbit(dl)) {
+                behind[behind_count] = l;
+                behind_distance[behind_count++] = distance;
                 continue;
             }
-            const float dl = vector_dot(normal, l);
-            if (std::signbit(dl)) continue;
+            ++counts.shadow;
+            if (occluded(point, l, distance)) continue;
+            reached = true;
             diffuse.x += dl * m.diffuse_products[i].x;
             diffuse.y += dl * m.diffuse_products[i].y;
             diffuse.z += dl * m.diffuse_products[i].z;
@@ -192,7 +203,11 @@ private:
                 specular.z += p * m.specular_products[i].z;
             }
         }
-        if (unshadowed == 0) return {0, 0, 0};
+        for (int b = 0; b < behind_count && !reached; ++b) {
+            ++counts.shadow;
+            reached = !occluded(point, behind[b], behind_distance[b]);
+        }
+        if (!reached) return {0, 0, 0};
         vector3D colour{diffuse.x * m.diffuse_kd + specular.x * m.specular_ks,
                         diffuse.y * m.diffuse_kd + specular.y * m.specular_ks,
                         diffuse.z * m.diffuse_kd + specular.z * m.specular_ks};
