@@ -6,6 +6,7 @@
 #include "display/texture.h"
 #include "raster/corner3d.h"
 #include "engine3d/face3d.h"
+#include "engine3d/flare_quad.h"
 #include "engine3d/matrix3D.h"
 #include "engine3d/vector_track.h"
 #include "engine3d/rotation_track.h"
@@ -30,7 +31,6 @@ enum object_kind : int32_t {
 };
 
 constexpr int MAX_MODIFIERS = 10;
-constexpr float FLARE_DEFAULT_SCALE = 160.0f;
 
 struct mapping_uv {
     float u = 0.0f;
@@ -69,8 +69,6 @@ public:
     virtual void draw_deformed(float t, const scene_camera& camera, omni_light* lights);
     // Evaluates the tracks and builds the matrices; the parent must be updated first.
     virtual void update_transform(float t);
-    // Space warps only: the force they apply at a world position.
-    virtual vector3D force_at(const vector3D& position);
     // The link pass of the scene's start: give faces their materials and count the face-list and
     // deferred-list entries the object will ever need.
     virtual void link(scene_player& scene);

@@ -6,6 +6,7 @@
 #include "base/fatal_error.h"
 #include "display/decoded_picture.h"
 #include "engine3d/scene_player.h"
+#include "formats/q3d_chunks.h"
 #include "formats/scene_picture_path.h"
 #include "formats/script_reader.h"
 #include "formats/script_textures.h"
@@ -13,28 +14,18 @@
 namespace {
 
 constexpr const char* kOwner = "QXD script loader error";
-constexpr std::string_view kNoObject = "$$$DUMMY";
 
 // The first object of that name, when it is a dummy: the settings mean nothing to other kinds.
 scene_object* dummy_named(scene_player& scene, std::string_view name) {
-    if (name == kNoObject) return nullptr;
+    if (name == Q3D_NO_OBJECT) return nullptr;
     for (const auto& o : scene.objects)
         if (o->name == name) return o->kind == OBJECT_DUMMY ? o.get() : nullptr;
     return nullptr;
 }
 
-// The texture of the last dummy whose picture the script named so, if any.
-texture* shared_texture(scene_player& scene, std::string_view name) {
-    texture* found = nullptr;
-    for (const auto& o : scene.objects)
-        if (o->kind == OBJECT_DUMMY && o->flare_texture != nullptr && std::string_view(o->flare_texture->name) == name)
-            found = o->flare_texture;
-    return found;
-}
-
 texture* dummy_texture(scene_player& scene, const char* path, const script_token& value) {
     const std::string_view name = whole_token(value, kOwner).view();
-    if (texture* shared = shared_texture(scene, name)) return shared;
+    if (texture* shared = dummy_texture_named(scene, name)) return shared;
     texture& loaded = new_script_texture();
     if (loaded.load(scene_picture_path(path, name).c_str(), 2) != 0)
         fatal_error(error_owner(), "QXD script loader error: texture(flare) file not found!");

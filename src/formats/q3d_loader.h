@@ -7,12 +7,10 @@
 class scene_player;
 
 // Loads the scene of base_path: the material script base + ".QXM" when present, the built-in "FLAT"
-// and "RGB" materials, the binary scene base + ".Q3D" (required), then the light script ".QXL" and
-// the dummy script ".QXD" when present. Every failure is fatal.
+// and "RGB" materials, the binary scene base + ".Q3D" (required), then the light script ".QXL", the
+// dummy script ".QXD", the patch script ".QXO" and the particle script ".QXP", each when present.
+// Every failure is fatal.
 void load_scene(scene_player& scene, const char* base_path);
-
-// The whole file in one buffer; false when it cannot be opened or read.
-bool load_whole_file(const char* path, std::vector<uint8_t>& out);
 
 // Applies the chunks of a scene file to the scene, in file order, until an end chunk with a stop word
 // other than 0 or the end of the data. Returns an empty text when the whole file was applied, else the

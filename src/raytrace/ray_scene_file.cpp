@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "base/fatal_error.h"
+#include "base/whole_file.h"
 #include "formats/q3d_camera_chunk.h"
 #include "formats/q3d_chunk_walk.h"
 #include "formats/q3d_chunks.h"
-#include "formats/q3d_loader.h"
 #include "formats/q3d_payload.h"
 #include "formats/q3d_tracks.h"
 #include "formats/script_reader.h"
@@ -237,7 +237,7 @@ void load_ray_scene(ray_scene& scene, const char* base_path) {
     if (file_exists(qxm)) stop_on(apply_ray_material_script(scene, allocQXM(qxm.c_str()), picture_files_beside(qxm)));
 
     std::vector<uint8_t> data;
-    if (!load_whole_file(ray.c_str(), data)) fatal_error(error_owner(), "File .RAY not present/found!");
+    if (read_whole_file(ray.c_str(), data) != file_read::ok) fatal_error(error_owner(), "File .RAY not present/found!");
     stop_on(walk_ray_chunks(scene, data), ray);
 
     // The light script names lights, so it follows the binary file.
