@@ -18,6 +18,7 @@
 #include "engine3d/track_key.h"
 #include "formats/q3d_loader.h"
 #include "formats/script_reader.h"
+#include "raster/raster_state.h"
 #include "raster/rasterizer.h"
 
 namespace fs = std::filesystem;
@@ -226,6 +227,38 @@ TEST(scene, every_camera_draws_a_full_contrasted_picture_where_bump2D_shows_it) 
         previous = now;
     }
     EXPECT_EQ(seen.size(), s.scene.cameras.size());
+}
+
+// Hours of looping: the depth offset grows by 1/near a frame, and only the first pass after init clears
+// the buffer, so far on a float cannot hold 1/z beside the offset and the floor shows through the
+// carousel. A pass that begins with the offset as ten hours at 60 frames a second would leave it starts
+// the depth scheme afresh and draws exactly what the first pass drew.
+TEST(scene, a_pass_after_hours_of_looping_draws_as_the_first) {
+    loaded_scene s;
+    constexpr int32_t frames_per_pass = 150;
+    const int32_t moments[] = {20, 75, 130};
+    auto draw = [&](int32_t k) {
+        s.frame.clear(0);
+        s.scene.render(static_cast<double>(k) / frames_per_pass);
+        return std::vector<uint32_t>(s.frame.pixels, s.frame.pixels + s.frame.count);
+    };
+    std::vector<std::vector<uint32_t>> first;
+    for (int32_t k = 0; k < frames_per_pass; ++k) {
+        std::vector<uint32_t> picture = draw(k);
+        if (std::find(std::begin(moments), std::end(moments), k) != std::end(moments)) first.push_back(std::move(picture));
+    }
+
+    raster.depth_offset = 10.0f * 3600.0f * 60.0f / s.scene.camera->near_distance;
+    ASSERT_GE(depth_offset(), scene_player::depth_renew_offset);
+    size_t m = 0;
+    for (int32_t k = 0; k < frames_per_pass; ++k) {
+        std::vector<uint32_t> picture = draw(k);
+        if (m < first.size() && k == moments[m]) {
+            EXPECT_TRUE(picture == first[m]) << "frame " << k << " of the pass";
+            ++m;
+        }
+    }
+    EXPECT_LT(depth_offset(), 100.0f);
 }
 
 }  // namespace

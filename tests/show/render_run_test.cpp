@@ -106,7 +106,7 @@ TEST(RenderRun, SameFramesOnEveryRun) {
     EXPECT_NE(file_bytes(a / "frame_000200.png"), file_bytes(a / "frame_000210.png"));
 }
 
-// With Esc pressed at 1 s, the ending's 161 frames at 10 fps follow the loop's first ten, then the
+// With Esc pressed at 1 s, the ending's 160 frames at 10 fps follow the loop's first ten, then the
 // program closes; with --to the sequence ends earlier.
 TEST(RenderRun, EndingRunsToTheClose) {
     scratch_folder scratch;
@@ -114,8 +114,8 @@ TEST(RenderRun, EndingRunsToTheClose) {
                                       (scratch.path() / "all").string());
     ASSERT_EQ(all.status, 0) << all.output;
     const std::vector<std::string> names = names_in(scratch.path() / "all");
-    ASSERT_EQ(names.size(), 171u);
-    EXPECT_EQ(names.back(), "frame_000170.png");
+    ASSERT_EQ(names.size(), 170u);
+    EXPECT_EQ(names.back(), "frame_000169.png");
 
     ASSERT_EQ(run_render(data_option() + " --from 0 --to 5 --ending-at 1 --fps 10 --out-dir " +
                          (scratch.path() / "short").string())
