@@ -7,6 +7,10 @@
 // allocQXM reads a file into a cleaned text (comments, line breaks and repeated spaces removed); the
 // cursor operations walk that text by character index and return -1 when there is nothing more.
 // Every scan is bounded by the text, so a missing brace, semicolon or closing quote only ends a walk.
+// A walk costs time in proportion to the text: no scan for a block's parts reaches past the block's "}",
+// no scan for a setting's value past the setting's ";", and a token read looks at 30 characters at most.
+// So a block without "{" has no settings (it does not borrow the next block's), a setting without ";"
+// is its block's last, and a value is the quoted text that follows its key before any ";", "{" or "}".
 
 // A token copied out of the text: at most 29 characters and a NUL. Longer tokens are cut, and say so.
 struct script_token {
