@@ -18,9 +18,11 @@ struct run_result {
     std::string output;  // stdout and stderr
 };
 
-run_result run_render(const std::string& args) {
+// Runs the renderer in the working folder given (the log of a fatal error goes there), or in this one.
+run_result run_render(const std::string& args, const fs::path& folder = {}) {
     const fs::path log = fs::temp_directory_path() / ("carnival_render_" + std::to_string(::getpid()) + ".log");
-    const std::string command = std::string(CARNIVAL_RENDER) + " " + args + " > " + log.string() + " 2>&1";
+    const std::string command = (folder.empty() ? "" : "cd " + folder.string() + " && ") + std::string(CARNIVAL_RENDER) +
+                                " " + args + " > " + log.string() + " 2>&1";
     const int raw = std::system(command.c_str());
     std::ifstream in(log);
     std::stringstream text;
@@ -85,6 +87,23 @@ TEST(RenderRun, MissingDataIsAFailure) {
                                     (scratch.path() / "a.png").string());
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("file del modulo non presente"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(scratch.path() / "a.png"));
+}
+
+// A data file that is there but cannot be read as a file (here a folder in its place) stops the program
+// with one line naming it, and status 1.
+TEST(RenderRun, UnreadableDataFileIsOneLineAndStatusOne) {
+    scratch_folder scratch;
+    const fs::path data = scratch.path() / "Data";
+    fs::create_directories(data);
+    for (const fs::directory_entry& e : fs::directory_iterator(CARNIVAL_DATA_DIR))
+        if (e.path().filename() != "marelo_floor.png") fs::create_symlink(e.path(), data / e.path().filename());
+    fs::create_directories(data / "marelo_floor.png");
+    const run_result r =
+        run_render("--data " + data.string() + " --at 1 -o " + (scratch.path() / "a.png").string(), scratch.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    EXPECT_NE(r.output.find("marelo_floor.png: read error"), std::string::npos) << r.output;
     EXPECT_FALSE(fs::exists(scratch.path() / "a.png"));
 }
 
