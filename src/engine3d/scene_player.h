@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     std::vector<scene_camera> cameras;
     std::vector<omni_light> lights;
     std::vector<texture> textures;
+    // The pictures the scripts load outside the material slots (alpha maps, flares, billboards): records
+    // that never move, owned with the scene.
+    std::deque<texture> script_textures;
     // The script materials, then the built-ins "FLAT" and "RGB" at material_count and material_count + 1.
     std::vector<material> materials;
     int32_t material_count = 0;

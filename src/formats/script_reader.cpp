@@ -71,11 +71,12 @@ void put_plain(std::string& out, char c) {
 
 }  // namespace
 
+load_failure cut_token_failure(const char* owner) {
+    return {std::string(owner) + ": a name or value is longer than 29 characters"};
+}
+
 const script_token& whole_token(const script_token& token, const char* owner) {
-    if (token.truncated) {
-        const std::string message = std::string(owner) + ": a name or value is longer than 29 characters";
-        fatal_error(error_owner(), message.c_str());
-    }
+    if (token.truncated) stop_on(cut_token_failure(owner));
     return token;
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/fatal_error.h"
+
 // The text syntax shared by the companion scripts of a scene: blocks of `key = "value";` settings.
 // allocQXM reads a file into a cleaned text (comments, line breaks and repeated spaces removed); the
 // cursor operations walk that text by character index and return -1 when there is nothing more.
@@ -27,6 +29,9 @@ struct script_token {
 // The token itself; a token that was cut would name another thing, so that is fatal:
 // "<owner>: a name or value is longer than 29 characters".
 const script_token& whole_token(const script_token& token, const char* owner);
+
+// That failure, for scripts that report it to their caller.
+load_failure cut_token_failure(const char* owner);
 
 // Cleans script source held in memory (what allocQXM does after reading the file).
 std::string clean_script(std::string_view source);

@@ -165,6 +165,21 @@ TEST(material_script, AlphaMapFileMakesTheAlphaMapCode) {
     EXPECT_EQ(m.alpha_map->width, 4);
 }
 
+// A script made where file names ignore case names "Case_Floor.PCX" for case_floor.pcx; the alpha map's
+// name is taken in upper case. Both are found beside the script.
+TEST(material_script, PicturesAreFoundInAnyLetterCase) {
+    write_pcx(temp_path("case_floor.pcx"), 4, 2, 0x50);
+    write_pcx(temp_path("case_mask.pcx"), 2, 2, 0x60);
+    scene_player scene;
+    run(scene, "material \"m\" { texture = \"Case_Floor.PCX\"; trasparency_type = \"case_mask.pcx\"; }");
+    const material& m = scene.materials.at(0);
+    ASSERT_NE(m.texture, nullptr);
+    EXPECT_EQ(m.texture->pixels[0], 0x00500000u);
+    ASSERT_NE(m.alpha_map, nullptr);
+    EXPECT_EQ(m.alpha_map->pixels[0], 0x00600000u);
+    EXPECT_EQ(m.trasparency_type, MIX_ALPHAMAP);
+}
+
 TEST(material_script, Failures) {
     struct { const char* settings; const char* message; } cases[] = {
         {"texture = \"/nonexistent/t.png\";", "QXM script loader error: Texture file not found!"},
