@@ -21,6 +21,10 @@ bool write_png(const fs::path& path, const png_kind& kind) {
     constexpr int width = 5, height = 3;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
+    const int channels = kind.colour == PNG_COLOR_TYPE_RGB ? 3 : kind.colour == PNG_COLOR_TYPE_RGB_ALPHA ? 4
+                         : kind.colour == PNG_COLOR_TYPE_GRAY_ALPHA                                  ? 2
+                                                                                                     : 1;
+    std::vector<uint8_t> row(std::size_t(width * channels * kind.depth + 7) / 8);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
@@ -39,16 +43,14 @@ bool write_png(const fs::path& path, const png_kind& kind) {
         if (kind.transparency) png_set_tRNS(png, info, alpha, 2, nullptr);
     }
     png_write_info(png, info);
-    const int channels = kind.colour == PNG_COLOR_TYPE_RGB ? 3 : kind.colour == PNG_COLOR_TYPE_RGB_ALPHA ? 4
-                         : kind.colour == PNG_COLOR_TYPE_GRAY_ALPHA                                  ? 2
-                                                                                                     : 1;
-    std::vector<uint8_t> row(std::size_t(width * channels * kind.depth + 7) / 8);
-    for (int y = 0; y < height; ++y) {
-        for (std::size_t i = 0; i < row.size(); ++i) row[i] = uint8_t(i * 37 + std::size_t(y) * 11);
-        if (kind.colour == PNG_COLOR_TYPE_PALETTE && kind.depth == 8)
-            for (uint8_t& b : row) b &= 3;
-        png_write_row(png, row.data());
-    }
+    const int passes = png_set_interlace_handling(png);
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < height; ++y) {
+            for (std::size_t i = 0; i < row.size(); ++i) row[i] = uint8_t(i * 37 + std::size_t(y) * 11);
+            if (kind.colour == PNG_COLOR_TYPE_PALETTE && kind.depth == 8)
+                for (uint8_t& b : row) b &= 3;
+            png_write_row(png, row.data());
+        }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(f) == 0;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <functional>
+#include <numeric>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -243,13 +245,19 @@ TEST(scene, a_pass_after_hours_of_looping_draws_as_the_first) {
         return std::vector<uint32_t>(s.frame.pixels, s.frame.pixels + s.frame.count);
     };
     std::vector<std::vector<uint32_t>> first;
+    std::vector<uint32_t> last;
     for (int32_t k = 0; k < frames_per_pass; ++k) {
         std::vector<uint32_t> picture = draw(k);
         if (std::find(std::begin(moments), std::end(moments), k) != std::end(moments)) first.push_back(std::move(picture));
+        if (k == frames_per_pass - 1) last = picture;
     }
 
     raster.depth_offset = 10.0f * 3600.0f * 60.0f / s.scene.camera->near_distance;
     ASSERT_GE(depth_offset(), scene_player::depth_renew_offset);
+    // Within the pass, the moment drawn again with that offset shows the fault.
+    const std::vector<uint32_t> late = draw(frames_per_pass - 1);
+    EXPECT_GT(std::inner_product(late.begin(), late.end(), last.begin(), size_t(0), std::plus<>(), std::not_equal_to<>()),
+              late.size() / 20);
     size_t m = 0;
     for (int32_t k = 0; k < frames_per_pass; ++k) {
         std::vector<uint32_t> picture = draw(k);

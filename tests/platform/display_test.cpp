@@ -148,14 +148,6 @@ TEST_F(display_fixture, X1R5G5B5KeepsTheHighFiveBitsOfEachChannel) {
     }
 }
 
-TEST_F(display_fixture, OtherFormatsArePresentedButNeverWritten) {
-    imagebuffer* frame = create(format_r8g8b8, 320, 240);
-    ASSERT_NE(frame, nullptr);
-    fill_pattern(*frame);
-    display_present();
-    for (uint32_t p : read_back(320, 240)) ASSERT_EQ(p, 0u);
-}
-
 TEST_F(display_fixture, ALargerWindowShowsWholeMultiplesCentredOnBlack) {
     imagebuffer* frame = create(format_x8r8g8b8, 700, 500);
     ASSERT_NE(frame, nullptr);

@@ -38,7 +38,7 @@ TEST(ShowEnding, LastsSixteenSecondsAndRestartsTheLoopUnderIt) {
     EXPECT_EQ(drawn_with[100], 0.0);
     EXPECT_EQ(drawn_with[101], 50 * 0.001 / 90.0);
     EXPECT_EQ(drawn_with[319], 10950 * 0.001 / 90.0);
-    EXPECT_EQ(main_clock.frames(), 220);
+    EXPECT_EQ(main_clock.frames(), 219);  // ticks since the restart: iterations 101 to 319
 }
 
 // Once every tile shows its picture, the frame is the end picture made of the twelve tiles, with the

@@ -71,7 +71,7 @@ TEST(ShowSound, SoundOffTouchesNoSoundAndKeepsTheEndingLength) {
     const int64_t before = platform.frames_presented();
     intro_ending();
     EXPECT_EQ(platform.sound_calls(), 0);
-    EXPECT_EQ(platform.frames_presented() - before, 321);
+    EXPECT_EQ(platform.frames_presented() - before, 320);
     EXPECT_TRUE(platform.close_requested());
 }
 

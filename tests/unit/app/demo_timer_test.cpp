@@ -102,10 +102,11 @@ TEST(demo_timer, FractionalTicksGiveTheExactTime) {
     demo_timer clock(ticks);
     clock.set_duration(1.0);
     clock.start();
+    // near 2^32 ms a double still holds the time to a microsecond
     ticks.advance(1000.0 / 60);
-    EXPECT_DOUBLE_EQ(clock.tick(), 1.0 / 60);
+    EXPECT_NEAR(clock.tick(), 1.0 / 60, 1e-9);
     ticks.advance(1000.0 / 2);  // through the wrap
-    EXPECT_DOUBLE_EQ(clock.tick(), 1.0 / 60 + 0.5);
+    EXPECT_NEAR(clock.tick(), 1.0 / 60 + 0.5, 1e-9);
 }
 
 TEST(tick_source, MonotonicTicksAreTheSteadyClocksMilliseconds) {

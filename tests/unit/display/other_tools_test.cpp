@@ -34,11 +34,16 @@ std::string source(const std::string& folder, int width, int height, bool few_co
     return path;
 }
 
-// What ImageMagick decodes from the file, 8 bits a sample, red-green-blue or grey (alpha dropped).
-std::vector<uint8_t> decoded_by_imagemagick(const std::string& path, bool grey) {
+// What ImageMagick decodes from the file, red-green-blue or grey (alpha dropped), 8 bits a sample. Samples
+// of 16 bits are taken whole and rounded to 8 (v x 255 / 65535): ImageMagick's own reduction truncates.
+std::vector<uint8_t> decoded_by_imagemagick(const std::string& path, bool grey, int depth = 8) {
     const std::string raw = path + (grey ? ".gray" : ".rgb");
-    convert(path + " -depth 8 " + (grey ? "gray:" : "rgb:") + raw);
-    return read_file(raw);
+    convert(path + " -depth " + std::to_string(depth) + " -endian MSB " + (grey ? "gray:" : "rgb:") + raw);
+    const std::vector<uint8_t> samples = read_file(raw);
+    if (depth == 8) return samples;
+    std::vector<uint8_t> reduced;
+    for (std::size_t i = 0; i + 1 < samples.size(); i += 2) reduced.push_back(uint8_t(((samples[i] << 8 | samples[i + 1]) + 128) / 257));
+    return reduced;
 }
 
 // The header fields that say which form a PNG file has.
@@ -102,7 +107,7 @@ TEST(other_tools, PngPicturesInTheFormsCommonToolsWrite) {
         EXPECT_EQ(t.width, 9);
         EXPECT_EQ(t.height, 6);
         EXPECT_EQ(t.format, c.form.colour == 0 ? 0 : 2);
-        EXPECT_EQ(samples_of(t), decoded_by_imagemagick(path, c.form.colour == 0));
+        EXPECT_EQ(samples_of(t), decoded_by_imagemagick(path, c.form.colour == 0, c.form.depth));
     }
 }
 

@@ -155,10 +155,13 @@ TEST(material_script, TexturesFillSlotsInFileOrder) {
     EXPECT_EQ(scene.textures[2].pixels[0], 0x00300000u);
 }
 
+// The alpha map belongs to the scene, like the material: both are looked at while the scene exists.
 TEST(material_script, AlphaMapFileMakesTheAlphaMapCode) {
     const std::string map = temp_path("msa.pcx");
     write_pcx(map, 4, 4, 0x40);
-    material m = one("trasparency_type = \"" + map + "\";");
+    scene_player scene;
+    run(scene, "material \"m\" { trasparency_type = \"" + map + "\"; }");
+    const material& m = scene.materials.at(0);
     EXPECT_EQ(m.trasparency_type, MIX_ALPHAMAP);
     EXPECT_EQ(m.flags, MATERIAL_TRANSPARENT);
     ASSERT_NE(m.alpha_map, nullptr);

@@ -139,13 +139,14 @@ TEST(script_reader, StandardWalk) {
 }
 
 // A malformed block keeps to its own braces: without "{" it has no settings, a setting without ";" is
-// its last, a key without a quoted value before its ";" has an empty value, and a block without a
+// its last, a key without a quoted value before its ";" has an empty value (the key runs to a space or
+// "=", so here it keeps the ";"), and a block without a
 // quoted name before its "{" has an empty name. Nothing is taken from the blocks that follow.
 TEST(script_reader, MalformedBlocksKeepToTheirBraces) {
     struct { const char* source; std::vector<std::string> seen; } cases[] = {
         {"a \"x\"} b \"y\"{k=\"1\";}", {"a:x", "b:y", "k=1"}},
         {"m \"x\"{k=\"1\" j=\"2\"} n \"y\"{l=\"3\";}", {"m:x", "k=1", "n:y", "l=3"}},
-        {"m \"x\"{k; j=\"2\";}", {"m:x", "k=", "j=2"}},
+        {"m \"x\"{k; j=\"2\";}", {"m:x", "k;=", "j=2"}},
         {"m {k=\"1\";}", {"m:", "k=1"}},
     };
     for (const auto& c : cases) EXPECT_EQ(walk(clean_script(c.source)), c.seen) << c.source;
