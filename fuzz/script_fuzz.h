@@ -1,6 +1,7 @@
 #pragma once
 // Runs any bytes as a companion script of a small scene: lights "lamp" and "sun", dummies "d1" and
-// "d2", a mesh "box", and a folder holding the pictures "flare.pcx" and "Stripes.png". Every setting
+// "d2", a mesh "box", a particle system "sparks" under the wind "breeze" and the gravity "pull", a patch
+// object "sail", and a folder holding the pictures "flare.pcx", "Stripes.png" and "spark.jpg". Every setting
 // either applies or ends the run with the message the loader would stop on; nothing reads or writes
 // outside the text, a token or the scene, and every picture a script names is really read.
 #include <png.h>
@@ -16,7 +17,9 @@
 
 #include "base/fatal_error.h"
 #include "engine3d/scene_player.h"
+#include "formats/q3d_deform_records.h"
 #include "formats/q3d_loader.h"
+#include "formats/q3d_particle_writer.h"
 #include "formats/q3d_writer.h"
 #include "formats/script_reader.h"
 
@@ -43,6 +46,20 @@ inline const std::string& fuzz_script_path() {
         const uint8_t stripes[24] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255,
                                      9, 9, 9, 90, 90, 90, 180, 180, 180, 0, 0, 0};
         png_image_write_to_file(&image, (folder / "Stripes.png").c_str(), 0, stripes, 0, nullptr);
+        // A 1 x 1 baseline JPEG, grey.
+        const uint8_t spark[] = {
+            0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x43, 0x00, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01,
+            0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01,
+            0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01,
+            0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0xFF,
+            0xC0, 0x00, 0x0B, 0x08, 0x00, 0x01, 0x00, 0x01, 0x01, 0x01, 0x11, 0x00, 0xFF, 0xC4, 0x00, 0x14, 0x00, 0x01,
+            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+            0xFF, 0xC4, 0x00, 0x14, 0x10, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00, 0x00, 0xFF,
+            0xD9};
+        std::FILE* j = std::fopen((folder / "spark.jpg").c_str(), "wb");
+        std::fwrite(spark, 1, sizeof spark, j);
+        std::fclose(j);
         return (folder / "scene.QXM").string();
     }();
     return path;
@@ -57,6 +74,14 @@ inline const std::vector<uint8_t>& fuzz_scene_file() {
         w.dummy_object("d1", 0, "", {1, 2, 3}, {});
         w.dummy_object("d2", 0, "", {3, 2, 1}, {});
         w.mesh_object("box", "", "", {0, 0, 0}, {});
+        q3d_particle_system sparks;
+        sparks.max_particles = 8;
+        sparks.life = 20;
+        sparks.warps = {"breeze", "pull"};
+        write_particle_chunk(w, "sparks", sparks);
+        write_wind_chunk(w, "breeze", q3d_space_warp{});
+        write_gravity_chunk(w, "pull", q3d_space_warp{});
+        w.patch_object("sail", "", "", q3d_patch{});
         w.end(1);
         return w.bytes();
     }();

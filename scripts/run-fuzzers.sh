@@ -19,6 +19,8 @@ cp "$build"/Data/*.jpg "$seeds/jpeg_reader_fuzz/"
 cp "$build"/Data/*.xm "$seeds/module_fuzz/"
 cp "$build"/Data/*.QXM "$seeds/material_script_fuzz/"
 cp "$build"/Data/*.QXL "$seeds/light_script_fuzz/"
+cp "$build"/Data/*.QXP "$seeds/particle_script_fuzz/" 2>/dev/null || true
+cp "$build"/Data/*.QXO "$seeds/patch_script_fuzz/" 2>/dev/null || true
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

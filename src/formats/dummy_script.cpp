@@ -21,18 +21,9 @@ scene_object* dummy_named(scene_player& scene, std::string_view name) {
     return nullptr;
 }
 
-// The texture of the last dummy whose picture the script named so, if any.
-texture* shared_texture(scene_player& scene, std::string_view name) {
-    texture* found = nullptr;
-    for (const auto& o : scene.objects)
-        if (o->kind == OBJECT_DUMMY && o->flare_texture != nullptr && std::string_view(o->flare_texture->name) == name)
-            found = o->flare_texture;
-    return found;
-}
-
 load_failure set_dummy_texture(scene_player& scene, scene_object& dummy, const char* path, const script_token& value) {
     if (value.truncated) return cut_token_failure(kOwner);
-    if (texture* shared = shared_texture(scene, value.view())) {
+    if (texture* shared = dummy_texture_named(scene, value.view())) {
         dummy.flare_texture = shared;
         return {};
     }
