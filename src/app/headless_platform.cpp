@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "raster/raster_state.h"
 #include "raster/rasterizer.h"
 
 headless_platform::headless_platform(int32_t fps) : fps_(fps) { clock_.set(0); }
@@ -16,9 +15,6 @@ imagebuffer* headless_platform::display_create(const intro_settings& settings) {
     frame_->clear(0);
     depth_ = std::make_unique<depthbuffer>(settings.width, settings.height);
     depth_->fill(0);
-    // A new display starts with no material current and counts as a finished frame.
-    raster.current = nullptr;
-    raster.frame_ended = true;
     set_target(*frame_, *depth_);
     return frame_.get();
 }

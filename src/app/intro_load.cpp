@@ -86,6 +86,7 @@ void load_flashes(auto& flashes, imagebuffer* target, const auto& windows) {
 }  // namespace
 
 void intro_load(intro_platform& platform, const intro_settings& settings) {
+    reset_show_objects();
     show_platform = &platform;
     show_settings = settings;
     frame_buffer = platform.display_create(settings);

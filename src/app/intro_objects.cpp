@@ -30,3 +30,22 @@ platform_ticks show_ticks;
 demo_timer main_clock(show_ticks);
 double demo_time = 0.0;
 demo_timer ending_clock(show_ticks);
+
+void reset_show_objects() {
+    bump_layer = bump2D();
+    top_bar = picture2D();
+    bottom_bar = picture2D();
+    words = {};
+    end_flashes = {};
+    loop_flashes = {};
+    tiles = {};
+    logos = {};
+    scene = scene_player();
+    scrollers = {};
+    delete layer_buffer;
+    layer_buffer = nullptr;
+    frame_buffer = nullptr;
+    main_clock = demo_timer(show_ticks);
+    demo_time = 0.0;
+    ending_clock = demo_timer(show_ticks);
+}

@@ -11,7 +11,7 @@
 #include "fx2d/quadro2D.h"
 
 // The show's global objects, defined in this order in one file so that they are constructed in this order
-// before main runs. The programme configures them once in intro_load and draws them every frame after.
+// before main runs. The programme configures them in intro_load and draws them every frame after.
 extern bump2D bump_layer;
 extern picture2D top_bar, bottom_bar;
 extern std::array<picture2D, 4> words;
@@ -34,3 +34,7 @@ extern imagebuffer* layer_buffer;
 extern demo_timer main_clock;
 extern double demo_time;
 extern demo_timer ending_clock;
+
+// Puts every object back in its freshly constructed state and frees the layer, so that the show can be
+// loaded again in the same process.
+void reset_show_objects();

@@ -1,6 +1,7 @@
 #include "display/pcx_reader.h"
 
 #include "base/fatal_error.h"
+#include "base/whole_file.h"
 #include "display/decoded_picture.h"
 
 #include <algorithm>
@@ -17,13 +18,6 @@ constexpr std::size_t kPaletteSize = 768;
 [[noreturn]] void fail(const char* path, const char* what) {
     const std::string text = std::string("PCX Texture reader: ") + path + ": " + what;
     Debug_Error(error_owner(), text.c_str());
-}
-
-bool read_whole_file(std::FILE* file, std::vector<uint8_t>& bytes) {
-    uint8_t chunk[16384];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    return std::ferror(file) == 0;
 }
 
 uint32_t little_endian16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
@@ -63,12 +57,10 @@ private:
 }  // namespace
 
 int read_pcx(texture& target, const char* path, int layout) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return -1;
     std::vector<uint8_t> bytes;
-    const bool read = read_whole_file(file, bytes);
-    std::fclose(file);
-    if (!read) fail(path, "read error");
+    const file_read read = read_whole_file(path, bytes);
+    if (read == file_read::cannot_open) return -1;
+    if (read != file_read::ok) fail(path, "read error");
     if (bytes.size() < kHeaderSize) fail(path, "header incomplete");
 
     const uint8_t* header = bytes.data();

@@ -5,6 +5,9 @@
 
 struct scene_camera;
 
+// Flare size factors of lights and dummies until a script sets them.
+constexpr float FLARE_DEFAULT_SCALE = 160.0f;
+
 // A flare as a screen-aligned quad centred on a camera-space point, shrinking with distance.
 struct flare_quad {
     corner3D* corners;  // 4: top left, top right, bottom left, bottom right

@@ -12,13 +12,15 @@ struct float_key : track_key {
 };
 
 // A keyframe track of single values (roll, field of view, modifier parameters). The file gives the
-// values in degrees; prepare turns them into radians, so it must run exactly once.
+// values in degrees; prepare turns them into radians.
 struct float_track {
     uint32_t flags = 0;
     int32_t count = -1;
     std::vector<float_key> keys;
+    bool prepared = false;
 
-    // Converts every value to radians, then computes the tangents as a vector track does.
+    // Converts every value to radians, then computes the tangents as a vector track does. Only the
+    // first call does anything.
     int prepare();
     void evaluate(float t, float& out) const;
     bool collapse_single_key(float& static_value);

@@ -4,6 +4,7 @@
 #include "display/texture.h"
 #include "raster/corner3d.h"
 #include "engine3d/face3d.h"
+#include "engine3d/flare_quad.h"
 #include "engine3d/vector_track.h"
 #include "engine3d/vector3D.h"
 #include "engine3d/vertex3d.h"
@@ -36,8 +37,8 @@ struct omni_light {
     material flare_material{};
     float flare_width = 0.0f;
     float flare_height = 0.0f;
-    float flare_scale_x = 160.0f;
-    float flare_scale_y = 160.0f;
+    float flare_scale_x = FLARE_DEFAULT_SCALE;
+    float flare_scale_y = FLARE_DEFAULT_SCALE;
 
     void prepare();
     // Animates the light, moves it into camera space and files its flare for this frame.

@@ -25,6 +25,9 @@ quaternion control_point(const quaternion& q, const quaternion& a, const quatern
 }  // namespace
 
 int rotation_track::prepare() {
+    // The keys are rewritten in place: a second call must not convert them again.
+    if (prepared) return 0;
+    prepared = true;
     const int32_t n = usable_keys(keys, count);
     for (int32_t i = 0; i < n; ++i) {
         quaternion_from_axis_angle(keys[i].rotation);

@@ -20,8 +20,10 @@ struct rotation_track {
     uint32_t flags = 0;
     int32_t count = -1;
     std::vector<rotation_key> keys;
+    bool prepared = false;
 
-    // Converts the keys to absolute quaternions and computes the control points. Returns 0.
+    // Converts the keys to absolute quaternions and computes the control points, on the first call
+    // only. Returns 0.
     int prepare();
     // Writes the (not renormalised) quaternion at frame time t; untouched when t < 0 or no keys.
     void evaluate(float t, quaternion& out) const;

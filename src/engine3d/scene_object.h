@@ -6,6 +6,7 @@
 #include "display/texture.h"
 #include "raster/corner3d.h"
 #include "engine3d/face3d.h"
+#include "engine3d/flare_quad.h"
 #include "engine3d/matrix3D.h"
 #include "engine3d/vector_track.h"
 #include "engine3d/rotation_track.h"
@@ -30,7 +31,6 @@ enum object_kind : int32_t {
 };
 
 constexpr int MAX_MODIFIERS = 10;
-constexpr float FLARE_DEFAULT_SCALE = 160.0f;
 
 struct mapping_uv {
     float u = 0.0f;

@@ -6,6 +6,7 @@
 #include "base/fatal_error.h"
 #include "display/decoded_picture.h"
 #include "engine3d/scene_player.h"
+#include "formats/q3d_chunks.h"
 #include "formats/scene_picture_path.h"
 #include "formats/script_reader.h"
 #include "formats/script_textures.h"
@@ -13,11 +14,10 @@
 namespace {
 
 constexpr const char* kOwner = "QXD script loader error";
-constexpr std::string_view kNoObject = "$$$DUMMY";
 
 // The first object of that name, when it is a dummy: the settings mean nothing to other kinds.
 scene_object* dummy_named(scene_player& scene, std::string_view name) {
-    if (name == kNoObject) return nullptr;
+    if (name == Q3D_NO_OBJECT) return nullptr;
     for (const auto& o : scene.objects)
         if (o->name == name) return o->kind == OBJECT_DUMMY ? o.get() : nullptr;
     return nullptr;

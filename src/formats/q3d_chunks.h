@@ -1,5 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
+
+// The object name that stands for no object (a root object's parent, an unnamed target).
+constexpr std::string_view Q3D_NO_OBJECT = "$$$DUMMY";
 
 // Chunk types of the Q3D scene file. Every chunk is: i32 type, NUL-terminated name, i32 payload size,
 // payload. Types not listed here (56..59, 72..99, above 100, below 0) are skipped by their size.

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/fatal_error.h"
+#include "base/whole_file.h"
 #include "engine3d/bone_object.h"
 #include "engine3d/dummy_object.h"
 #include "engine3d/mesh_object.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr std::string_view kNoObject = "$$$DUMMY";
 // Base path + extension + NUL. The program finds its Data folder from its own absolute location, so the
 // limit is the system's path length rather than a short fixed buffer.
 constexpr std::size_t kPathCapacity = 4096;
@@ -71,7 +71,7 @@ private:
 };
 
 int q3d_loader::object_index(std::string_view name) const {
-    if (name == kNoObject) return -2;
+    if (name == Q3D_NO_OBJECT) return -2;
     for (std::size_t i = 0; i < scene_.objects.size(); ++i)
         if (scene_.objects[i]->name == name) return static_cast<int>(i);
     return -1;
@@ -416,18 +416,6 @@ std::string walk_chunks(scene_player& scene, std::span<const uint8_t> data) {
     return {};
 }
 
-bool load_whole_file(const char* path, std::vector<uint8_t>& out) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
-    out.clear();
-    uint8_t chunk[65536];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) out.insert(out.end(), chunk, chunk + got);
-    bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
-}
-
 void append_builtin_materials(scene_player& scene) {
     scene.materials.resize(static_cast<std::size_t>(scene.material_count));
     scene.materials.push_back(flat_material());
@@ -466,7 +454,7 @@ void load_scene(scene_player& scene, const char* base_path) {
     append_builtin_materials(scene);
 
     std::vector<uint8_t> data;
-    if (!load_whole_file(q3d.c_str(), data)) fatal_error(error_owner(), "File .Q3D not present!");
+    if (read_whole_file(q3d.c_str(), data) != file_read::ok) fatal_error(error_owner(), "File .Q3D not present!");
     std::string failure = walk_chunks(scene, data);
     if (!failure.empty()) fatal_error(error_owner(), failure.c_str());
 

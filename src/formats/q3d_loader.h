@@ -11,9 +11,6 @@ class scene_player;
 // the dummy script ".QXD" when present. Every failure is fatal.
 void load_scene(scene_player& scene, const char* base_path);
 
-// The whole file in one buffer; false when it cannot be opened or read.
-bool load_whole_file(const char* path, std::vector<uint8_t>& out);
-
 // Applies the chunks of a scene file to the scene, in file order, until an end chunk with a stop word
 // other than 0 or the end of the data. Returns an empty text when the whole file was applied, else the
 // message of the first failure (load_scene makes it fatal).

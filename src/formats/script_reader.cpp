@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "base/fatal_error.h"
+#include "base/whole_file.h"
 
 namespace {
 
@@ -102,14 +103,9 @@ std::string clean_script(std::string_view source) {
 }
 
 std::string allocQXM(const char* path) {
-    std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
-    if (!file) fatal_error(error_owner(), "allocQXM : File QXM non trovato");
-    std::string source;
-    char chunk[4096];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) source.append(chunk, got);
-    std::fclose(file);
-    return clean_script(source);
+    std::vector<uint8_t> bytes;
+    if (read_whole_file(path, bytes) != file_read::ok) fatal_error(error_owner(), "allocQXM : File QXM non trovato");
+    return clean_script(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 int skip_blanks(std::string_view text, int pos) { return past_spaces(text, pos); }

@@ -3,7 +3,7 @@
 #include "base/fatal_error.h"
 #include "display/convert_565.h"
 #include "display/frame_viewport.h"
-#include "platform/rasterizer_hand_over.h"
+#include "raster/rasterizer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -100,7 +100,7 @@ imagebuffer* display_create(SDL_Window* window, const display_settings* settings
     clear_texture(s.texture, height);
     s.format = mode.format;
 
-    hand_over_to_rasterizer(*s.frame, *s.depth);
+    set_target(*s.frame, *s.depth);
     return s.frame.get();
 }
 

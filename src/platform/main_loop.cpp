@@ -10,7 +10,7 @@
 #include <string>
 
 namespace {
-[[noreturn]] void shut_down(carnival_platform& platform, const show_calls& show) {
+[[noreturn]] void intro_shutdown(carnival_platform& platform, const show_calls& show) {
     test_trace("shutdown");
     window_handle window = platform.main_window();
     platform.release();
@@ -29,7 +29,7 @@ void run_main_loop(carnival_platform& platform, const show_calls& show) {
     for (;;) {
         SDL_Event event;
         if (SDL_PollEvent(&event)) {
-            if (event.type == platform.close_event() || event.type == SDL_QUIT) shut_down(platform, show);
+            if (event.type == platform.close_event() || event.type == SDL_QUIT) intro_shutdown(platform, show);
             if (event.type == SDL_KEYDOWN) {
                 SDL_Keycode key = event.key.keysym.sym;
                 if (key == SDLK_ESCAPE || key == SDLK_F12) {

@@ -1,9 +1,9 @@
 #include "platform/module_player.h"
 
-
 #include <cstring>
-#include <cstdio>
 #include <vector>
+
+#include "base/whole_file.h"
 
 namespace {
 class audio_lock {
@@ -21,17 +21,6 @@ private:
     SDL_AudioDeviceID device_;
 };
 
-// Reads a whole regular file; false for anything else (missing, a folder, a read error).
-bool read_file(const char* path, std::vector<char>& bytes) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
-    char chunk[65536];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
-}
 }  // namespace
 
 module_player::~module_player() { close(); }
@@ -60,8 +49,8 @@ bool module_player::init(int mixing_rate) {
 }
 
 bool module_player::load_song(const char* path) {
-    std::vector<char> bytes;
-    if (!read_file(path, bytes)) return false;
+    std::vector<uint8_t> bytes;
+    if (read_whole_file(path, bytes) != file_read::ok) return false;
     std::unique_ptr<openmpt::module> loaded;
     try {
         loaded = std::make_unique<openmpt::module>(bytes);

@@ -17,6 +17,10 @@ void set_target(imagebuffer& frame, depthbuffer& depth) {
     s.depth_count = depth.count;
     s.depth_offset = 0.0f;
     s.depth_step = 0.0f;
+    // A new target starts with no material current and counts as a finished frame, so the first
+    // drawing raises the depth offset.
+    s.current = nullptr;
+    s.frame_ended = true;
     for (int i = 0; i < 512; ++i) {
         s.add_table[i] = uint8_t(i < 255 ? i : 255);
         s.sub_table[i] = uint8_t(i < 255 ? 0 : (i + 1) % 256);

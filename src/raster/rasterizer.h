@@ -11,7 +11,8 @@ struct texture;
 // The software rasterizer's public operations. It draws into one target at a time, with a depth buffer
 // that holds offset + 1/z and is raised once per frame instead of being cleared.
 
-// Records the target and its depth buffer, zeroes the depth offset and step, builds the saturating tables.
+// Records the target and its depth buffer, zeroes the depth offset and step, builds the saturating tables;
+// no material is current and the next begin_drawing starts a frame.
 void set_target(imagebuffer& frame, depthbuffer& depth);
 
 // Checks that a texture can be drawn (present, power-of-two sides); fatal otherwise. Returns 0.

@@ -1,7 +1,8 @@
 #include "platform/display.h"
 
 #include "app/find_mode.h"
-#include "raster/raster_state.h"
+#include "display/imagebuffer.h"
+#include "raster/rasterizer.h"
 
 #include <gtest/gtest.h>
 
@@ -155,16 +156,30 @@ TEST_F(display_fixture, ALargerWindowShowsWholeMultiplesCentredOnBlack) {
 }
 
 TEST_F(display_fixture, HandsTheBuffersToTheRasterizer) {
-    raster.current = reinterpret_cast<material*>(&raster);  // any stale material
-    raster.frame_ended = false;
+    // Leave the rasterizer mid-frame with a material current, as a previous display would.
+    imagebuffer stale_frame(8, 8);
+    depthbuffer stale_depth(8, 8);
+    set_target(stale_frame, stale_depth);
+    material rgb = rgb_material();
+    prepare_material(rgb);
+    begin_drawing();
+    select_material(&rgb);
+
     imagebuffer* frame = create(format_x8r8g8b8, 320, 240);
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(raster.pixels, frame->pixels);
-    EXPECT_EQ(raster.width, 320);
-    EXPECT_EQ(raster.height, 240);
-    EXPECT_EQ(raster.row_offsets, frame->row_offsets);
-    EXPECT_EQ(raster.depth, display_depthbuffer()->data);
-    EXPECT_EQ(raster.depth_count, 320 * 240);
-    EXPECT_EQ(raster.current, nullptr);
-    EXPECT_TRUE(raster.frame_ended);
+    frame->clear(0);
+    display_depthbuffer()->fill(0);
+    // A lit triangle drawn now lands in the display's frame, at its own rows, past its depth test.
+    begin_drawing();
+    corner3D a, b, c;
+    for (corner3D* k : {&a, &b, &c}) {
+        k->depth = 1.0f;
+        k->red = k->green = k->blue = 200.0f * 65536.0f;
+    }
+    a.x = 100, a.y = 200, b.x = 140, b.y = 200, c.x = 100, c.y = 230;
+    select_material(&rgb)(&a, &b, &c);
+    end_frame();
+    EXPECT_EQ(frame->pixels[frame->row_offsets[205] + 105], 0xC8C8C8u);
+    EXPECT_EQ(frame->pixels[frame->row_offsets[195] + 105], 0u);
+    EXPECT_EQ(stale_frame.pixels[0], 0u);
 }

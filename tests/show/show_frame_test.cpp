@@ -44,6 +44,20 @@ TEST(ShowFrame, BarsFramedAroundTheBandOfTheLayer) {
               rows_of(*layer_buffer, top.height, frame.height - bottom.height));
 }
 
+// The show objects start afresh on every load: a second load in the same process draws the same frames
+// (scroller lines, scene objects and clocks are not carried over from the first).
+TEST(ShowFrame, ASecondLoadInOneProcessDrawsTheSameFrames) {
+    std::vector<uint32_t> first;
+    for (int load = 0; load < 2; ++load) {
+        headless_platform platform(60);
+        LOAD_SHOW(platform, show_settings_for(show_data_dir()));
+        for (int i = 0; i < 400; ++i) intro_loop_turn();
+        const std::vector<uint32_t> frame = rows_of(*frame_buffer, 0, frame_buffer->height);
+        if (load == 0) first = frame;
+        else EXPECT_EQ(frame, first);
+    }
+}
+
 // A missing bar picture stays empty: the band then reaches that edge of the frame.
 TEST(ShowFrame, MissingTopBarLetsTheBandReachTheTop) {
     data_folder_without data({"barra1.jpg"});

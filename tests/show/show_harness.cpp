@@ -36,13 +36,6 @@ void recording_platform::sound_set_master_volume(int volume) {
     headless_platform::sound_set_master_volume(volume);
 }
 
-bool claim_show_load() {
-    static bool loaded = false;
-    const bool first = !loaded;
-    loaded = true;
-    return first;
-}
-
 intro_settings show_settings_for(const std::string& data_dir, bool sound_off) {
     intro_settings settings;
     settings.data_dir = data_dir;

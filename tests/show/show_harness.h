@@ -41,15 +41,8 @@ public:
     void sound_set_master_volume(int volume) override;
 };
 
-// Loads the show once in this process; a second load in the same process skips the calling test,
-// because the show's objects are configured once per process (ctest runs each test on its own).
-#define LOAD_SHOW(platform, settings)                                                         \
-    do {                                                                                      \
-        if (!claim_show_load())                                                               \
-            GTEST_SKIP() << "the show loads once per process: run this test on its own";      \
-        intro_load(platform, settings);                                                       \
-    } while (0)
-bool claim_show_load();
+// Loads the show; each load starts from freshly constructed show objects, so tests may share a process.
+#define LOAD_SHOW(platform, settings) intro_load(platform, settings)
 
 // Settings that read the generated data (or another folder).
 intro_settings show_settings_for(const std::string& data_dir, bool sound_off = false);

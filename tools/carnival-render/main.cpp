@@ -7,17 +7,12 @@
 
 #include "app/headless_platform.h"
 #include "app/intro.h"
+#include "base/program_folder.h"
 #include "frame_plan.h"
-#include "png_file.h"
+#include "png_writer.h"
 #include "render_options.h"
 
 namespace {
-
-std::string program_folder() {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string(".") : self.parent_path().string();
-}
 
 std::string frame_file(const render_options& o, int32_t digits, int64_t index) {
     char name[48];
@@ -81,7 +76,7 @@ int main(int argc, char** argv) {
     });
 
     intro_settings settings;
-    settings.data_dir = options.data_dir.empty() ? program_folder() + "/Data" : options.data_dir;
+    settings.data_dir = options.data_dir.empty() ? default_data_dir() : options.data_dir;
     const auto load_start = std::chrono::steady_clock::now();
     intro_load(platform, settings);
     const auto frames_start = std::chrono::steady_clock::now();

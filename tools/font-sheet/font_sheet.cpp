@@ -1,13 +1,13 @@
 // Writes the 256 glyphs of the 8x8 font as a 16x16 sheet in a PNG, so that a person can look at them.
 // Usage: font-sheet OUT.png [SCALE]   (SCALE 1..16, default 3; glyph n sits at column n % 16, row n / 16)
 
-#include "fx2d/font8x8.h"
-
-#include <png.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
+
+#include "fx2d/font8x8.h"
+#include "png_writer.h"
 
 namespace {
 
@@ -34,31 +34,15 @@ std::vector<uint8_t> sheet_pixels(int side) {
     return rgb;
 }
 
-bool write_png(const char* path, const std::vector<uint8_t>& rgb, int side, int scale) {
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
+// Each cell of the sheet as a scale x scale block.
+std::vector<uint8_t> scaled(const std::vector<uint8_t>& rgb, int side, int scale) {
     const int out = side * scale;
-    png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(out), png_uint_32(out), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<uint8_t> row(size_t(out) * 3);
-    for (int y = 0; y < out; ++y) {
-        const uint8_t* src = &rgb[size_t(y / scale) * side * 3];
+    std::vector<uint8_t> big(size_t(out) * out * 3);
+    for (int y = 0; y < out; ++y)
         for (int x = 0; x < out; ++x)
-            for (int k = 0; k < 3; ++k) row[size_t(x) * 3 + k] = src[(x / scale) * 3 + k];
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+            for (int k = 0; k < 3; ++k)
+                big[(size_t(y) * out + x) * 3 + k] = rgb[(size_t(y / scale) * side + x / scale) * 3 + k];
+    return big;
 }
 
 }  // namespace
@@ -74,8 +58,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int side = kCells * kCell + 1;
-    if (!write_png(argv[1], sheet_pixels(side), side, scale)) {
-        std::fprintf(stderr, "font-sheet: cannot write %s\n", argv[1]);
+    std::string error;
+    if (!write_png(argv[1], side * scale, side * scale, scaled(sheet_pixels(side), side, scale).data(), error)) {
+        std::fprintf(stderr, "font-sheet: %s\n", error.c_str());
         return 1;
     }
     return 0;

@@ -1,6 +1,7 @@
 #include "image_writers.h"
 
-#include <png.h>
+#include "png_writer.h"
+
 // jpeglib.h needs FILE and size_t declared first.
 #include <cstdio>
 #include <cstdlib>
@@ -23,21 +24,9 @@ void close_written(FILE* file, const std::string& path) {
 }  // namespace
 
 void write_png(const std::string& path, const canvas& picture) {
-    const std::vector<uint8_t> rgb = picture.rgb8();
-    FILE* file = open_for_writing(path);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info || setjmp(png_jmpbuf(png))) fatal_error(nullptr, ("make-data: libpng failed writing " + path).c_str());
-    png_init_io(png, file);
-    png_set_compression_level(png, 9);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < picture.height; ++y)
-        png_write_row(png, rgb.data() + static_cast<size_t>(y) * picture.width * 3);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    close_written(file, path);
+    std::string error;
+    if (!write_png(path, picture.width, picture.height, picture.rgb8().data(), error))
+        fatal_error(nullptr, ("make-data: " + error).c_str());
 }
 
 void write_jpeg(const std::string& path, const canvas& picture, int quality) {

@@ -217,6 +217,34 @@ TEST(float_track, ValuesBecomeRadians) {
     EXPECT_FLOAT_EQ(value, kPi / 2);
 }
 
+// Preparation rewrites the keys in place; a second call must leave them as the first left them.
+TEST(track_prepare, ASecondCallChangesNothing) {
+    float_track angles;
+    float_key a, b;
+    a.frame = 0;
+    a.value = 90;
+    b.frame = 10;
+    b.value = 180;
+    angles.keys = {a, b};
+    angles.count = 2;
+    angles.prepare();
+    angles.prepare();
+    float out = -1;
+    angles.evaluate(10, out);
+    EXPECT_FLOAT_EQ(out, 3.1415927f);
+    EXPECT_FLOAT_EQ(angles.keys[0].tangent_out, kPi / 2);
+
+    rotation_track turns;
+    turns.flags = TRACK_RELATIVE;
+    turns.keys = {rkey(0, 0, 0, 1, kPi / 2, kPi / 2), rkey(10, 0, 0, 1, kPi / 2, kPi)};
+    turns.count = 2;
+    turns.prepare();
+    turns.prepare();
+    quaternion q{};
+    turns.evaluate(10, q);
+    expect_same_rotation(q, about_z(kPi));
+}
+
 TEST(rotation_track, RelativeKeysAccumulate) {
     rotation_track track;
     track.flags = TRACK_RELATIVE;

@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// Reading a data file whole, so that its parsers work on memory and check every read against its size.
+
+enum class file_read {
+    ok,
+    cannot_open,  // missing, or no permission
+    read_error,   // opened, but reading failed (a folder, an I/O error)
+};
+
+// Replaces bytes with the whole content of the file at path.
+file_read read_whole_file(const char* path, std::vector<uint8_t>& bytes);
