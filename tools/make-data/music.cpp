@@ -8,7 +8,6 @@
 // build ends on the dominant and falls into the first bar of the loop. Only the verses and choruses keep
 // a steady bar grid: the stop and the hold run outside it, which is where the odd row counts between the
 // show's events go.
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <sstream>
@@ -46,8 +45,6 @@ constexpr std::array<uint8_t, 2> arp_pans = {0x30, 0xD0};
 constexpr std::array<uint8_t, 3> pad_pans = {0x28, 0x80, 0xD8};
 
 int row_at(double normalised) { return static_cast<int>(std::lround(normalised * loop_rows)); }
-
-constexpr uint8_t key_off = 97;
 
 // "C4" = note 49 (middle C), "F#5" = note 66.
 uint8_t note(const std::string& name) {
@@ -123,11 +120,14 @@ const char* const hold_tune = "C6 . . . . . . . = ";
 // The last hold is a whole number of beats: the lead walks down through it in time.
 const char* const last_hold_tune = "C6 . . . . . . . A5 . . . G5 . . . E5 . . . ";
 
-// The mix: every volume written for an instrument is scaled by its gain in percent.
+// The mix: every volume written for an instrument is scaled by its gain in percent, and all of them by
+// the master level, which keeps the loudest hits (crash, kick, bass and chord together) 2 dB below full
+// scale.
 int gain(uint8_t inst) {
     static const int percent[] = {0, 90, 125, 170, 150, 130, 75, 90, 100, 100, 130};
     return percent[inst];
 }
+constexpr int master_percent = 90;
 
 // The song's timetable: one cycle per scroller, from its arrival through its flash to the next arrival.
 struct cycle {
@@ -157,7 +157,7 @@ struct band {
     score& s;
 
     void play(int row, int ch, uint8_t n, uint8_t inst, int volume, uint8_t pan) {
-        s.note(row, ch, n, inst, volume * gain(inst) / 100, pan);
+        s.note(row, ch, n, inst, volume * gain(inst) * master_percent / 10000, pan);
     }
     void hit(int row, int ch, uint8_t inst, int volume, uint8_t pan = centre) { play(row, ch, note("C4"), inst, volume, pan); }
 
@@ -244,7 +244,7 @@ struct band {
         hit(row, crash_ch, crash, 48, crash_pan);
         hit(row, kick_ch, kick, 64);
     }
-    void swell_into(int row) { hit(row - breath_rows - swell_rows, swell_ch, swell, 44); }
+    void swell_into(int row) { hit(row - breath_rows - swell_rows, swell_ch, swell, 52); }
 
     // A scroller arrives: eight bars of verse, the first on a crash, the last with a fill into the chorus.
     void verse(int row, int variant) {
@@ -302,7 +302,7 @@ struct band {
         harmony(row, build_harmony, [&](int r, int length, const chord& c) {
             const int b = (r - row) / bar;  // 0, 1, 2: each bar louder and busier
             pads(r, c, 28 + 5 * b);
-            arpeggio(r, length, c, b == 0 ? 2 : 1, 18 + 4 * b, b == 2 ? 1 : 0);
+            arpeggio(r, length, c, b == 0 ? 2 : 1, 18 + 4 * b, 0);
             bass_pulse(r, length, c, b == 2 ? 1 : 2, 40 + 7 * b);
         });
         for (int b = 0; b < build_bars; ++b) {
