@@ -1,5 +1,5 @@
 // modulo.xm as libopenmpt sees it: loads cleanly as an FT2 module, holds what the tool wrote, lasts exactly
-// one pass of the show's loop and repeats from its first row in step with the picture, lands an accent on
+// one pass of the show's loop and repeats from its first row in step with the picture, pass after pass, lands an accent on
 // every scroller arrival and loop flash, plays in stereo with the low end in the middle, and renders
 // without clipping or silent stretches.
 #include <gtest/gtest.h>
@@ -115,26 +115,38 @@ TEST_F(module, renders_loud_enough_without_clipping_or_silent_stretches) {
     EXPECT_GT(20 * std::log10(quietest), -40.0) << "a 4-second stretch is close to silence";
 }
 
-// Two passes of the module as the program plays it, looping, rendered once for the tests below.
+struct song_position {
+    int32_t order = -1, row = -1;
+};
+
+// Three passes of the module as the program plays it, looping, rendered once for the tests below, with
+// the order and row each pass begins on.
 class module_playback : public ::testing::Test {
 protected:
+    static constexpr int passes = 3;
+
     static void SetUpTestSuite() {
         const std::vector<uint8_t> bytes = module_bytes();
         openmpt_module* mod = load(bytes, nullptr);
         ASSERT_NE(mod, nullptr);
         openmpt_module_set_repeat_count(mod, -1);
         row_seconds = 2.5 * openmpt_module_get_current_speed(mod) / openmpt_module_get_current_tempo(mod);
-        const size_t wanted = 2 * static_cast<size_t>(std::lround(loop_seconds * rate));
+        loop_frames = static_cast<size_t>(std::lround(loop_seconds * rate));
+        const size_t wanted = passes * loop_frames;
         left.assign(wanted, 0.0f);
         right.assign(wanted, 0.0f);
         size_t done = 0;
         while (done < wanted) {
-            const size_t n = openmpt_module_read_float_stereo(mod, rate, std::min<size_t>(4096, wanted - done),
-                                                              left.data() + done, right.data() + done);
+            // Each pass's first frame is read alone: the position reported then is the row that frame plays.
+            const size_t pass = done / loop_frames, first = pass * loop_frames;
+            const size_t count = done == first ? 1 : std::min<size_t>(4096, first + loop_frames - done);
+            const size_t n = openmpt_module_read_float_stereo(mod, rate, count, left.data() + done, right.data() + done);
             if (n == 0) break;
+            if (done == first) pass_start[pass] = {openmpt_module_get_current_order(mod), openmpt_module_get_current_row(mod)};
             done += n;
         }
         rendered = done;
+        orders = openmpt_module_get_num_orders(mod);
         openmpt_module_destroy(mod);
     }
     static void TearDownTestSuite() {
@@ -152,21 +164,49 @@ protected:
     }
 
     static inline std::vector<float> left, right;
-    static inline size_t rendered = 0;
+    static inline size_t rendered = 0, loop_frames = 0;
     static inline double row_seconds = 0;
+    static inline song_position pass_start[passes];
+    static inline int32_t orders = 0;
 };
 
-TEST_F(module_playback, second_pass_starts_exactly_one_loop_later_and_repeats_the_first) {
+TEST_F(module_playback, every_pass_begins_on_the_first_row_exactly_one_loop_after_the_last) {
     ASSERT_EQ(rendered, left.size()) << "the looping module stopped";
-    const size_t loop = frame_at(loop_seconds);
+    // A loop is a whole number of rows, and a row a whole number of frames at the mixing rate: no pass can
+    // run a fraction of a frame long, so the music keeps the loop's length however long it plays.
     EXPECT_NEAR(row_seconds * std::lround(loop_seconds / row_seconds), loop_seconds, 1e-9);
+    EXPECT_DOUBLE_EQ(row_seconds * rate, std::round(row_seconds * rate));
+    for (int pass = 0; pass < passes; ++pass) {
+        EXPECT_EQ(pass_start[pass].order, 0) << "pass " << pass + 1;
+        EXPECT_EQ(pass_start[pass].row, 0) << "pass " << pass + 1;
+    }
+    EXPECT_GT(orders, 1) << "a single order would repeat without the song running through";
+}
+
+TEST_F(module_playback, second_pass_repeats_the_first_and_every_later_pass_the_second_exactly) {
+    ASSERT_EQ(rendered, left.size());
+    // The first pass starts from silence, the second under the tail of the first: nearly the same.
     float worst = 0;
     size_t worst_at = 0;
-    for (size_t i = 0; i < loop; ++i) {
-        const float d = std::max(std::fabs(left[i] - left[loop + i]), std::fabs(right[i] - right[loop + i]));
+    for (size_t i = 0; i < loop_frames; ++i) {
+        const float d = std::max(std::fabs(left[i] - left[loop_frames + i]), std::fabs(right[i] - right[loop_frames + i]));
         if (d > worst) worst = d, worst_at = i;
     }
     EXPECT_LT(worst, 1e-3f) << "the second pass departs from the first at " << double(worst_at) / rate << " s";
+    // From then on every pass begins in the state the one before began in: the same samples, bit for bit,
+    // so the hundredth pass sounds as the second did.
+    for (int pass = 2; pass < passes; ++pass) {
+        const size_t a = loop_frames, b = static_cast<size_t>(pass) * loop_frames;
+        size_t first_difference = loop_frames;
+        for (size_t i = 0; i < loop_frames && first_difference == loop_frames; ++i)
+            if (left[a + i] != left[b + i] || right[a + i] != right[b + i]) first_difference = i;
+        EXPECT_EQ(first_difference, loop_frames)
+            << "pass " << pass + 1 << " departs from the second at " << double(first_difference) / rate << " s";
+    }
+    // The tail of one pass rings on under the start of the next: the seam must not clip either.
+    float peak = 0;
+    for (size_t i = 0; i < rendered; ++i) peak = std::max({peak, std::fabs(left[i]), std::fabs(right[i])});
+    EXPECT_LT(peak, 1.0f) << "the looping mix clips";
 }
 
 TEST_F(module_playback, accents_land_on_the_scrollers_and_the_loop_flashes) {

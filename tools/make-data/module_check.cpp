@@ -1,5 +1,5 @@
 // module-check: loads a module with libopenmpt, reports what a listener's ears would check (length,
-// level, clipping, stereo width) and optionally writes the render as a 16-bit WAV.
+// level, clipping, stereo width, where the repeat goes) and optionally writes the render as a 16-bit WAV.
 #include <libopenmpt/libopenmpt.h>
 
 #include <algorithm>
@@ -45,12 +45,20 @@ int main(int argc, char** argv) {
                 openmpt_module_get_num_orders(mod));
     openmpt_free_string(tracker);
     openmpt_free_string(warnings);
-    openmpt_module_ctl_set_text(mod, "play.at_end", "stop");
+    // At the end the read comes up short once and playing goes on from the restart position, as a looping
+    // player hears it.
+    openmpt_module_ctl_set_text(mod, "play.at_end", "continue");
 
     const int rate = 44100;
     std::vector<float> all, block(2 * 4096);
-    for (size_t n; (n = openmpt_module_read_interleaved_float_stereo(mod, rate, 4096, block.data())) > 0;)
+    for (size_t n = block.size() / 2; n == block.size() / 2;) {
+        n = openmpt_module_read_interleaved_float_stereo(mod, rate, block.size() / 2, block.data());
         all.insert(all.end(), block.begin(), block.begin() + static_cast<long>(2 * n));
+    }
+    // The next frame is the first of the repeat: where it plays is where a looping player goes back to.
+    openmpt_module_read_interleaved_float_stereo(mod, rate, 1, block.data());
+    std::printf("one pass: %zu frames at %d Hz; the repeat plays order %d, row %d\n", all.size() / 2, rate,
+                openmpt_module_get_current_order(mod), openmpt_module_get_current_row(mod));
     double sum = 0, peak = 0, mid = 0, side = 0;
     size_t clipped = 0;
     for (float v : all) {
