@@ -28,13 +28,7 @@ scene_object* scene_player::find_object(const char* name) {
     return nullptr;
 }
 
-scene_camera* scene_player::select_camera(float t) {
-    if (cameras.empty()) return nullptr;
-    for (scene_camera& c : cameras) {
-        if (static_cast<float>(c.end_frame) > t) return &c;
-    }
-    return &cameras.back();
-}
+scene_camera* scene_player::select_camera(float t) { return ::select_camera(cameras, t); }
 
 void scene_player::prepare_materials() {
     for (int32_t i = 0; i < material_count; ++i) {
@@ -42,15 +36,6 @@ void scene_player::prepare_materials() {
         if (!lights.empty() && m.lightmixtype != MIX_LIGHT_NONE) m.flags |= MATERIAL_LIT;
         if (i < static_cast<int32_t>(material_tracks.size())) material_tracks[i].prepare();
         prepare_material(m);
-    }
-}
-
-void scene_player::sort_cameras() {
-    const size_t n = cameras.size();
-    for (size_t i = 0; i < n; ++i) {
-        for (size_t j = i + 1; j < n; ++j) {
-            if (cameras[j].end_frame < cameras[i].end_frame) std::swap(cameras[i], cameras[j]);
-        }
     }
 }
 
@@ -73,7 +58,7 @@ void scene_player::init() {
     prepare_materials();
     for (omni_light& l : lights) l.prepare();
     for (scene_camera& c : cameras) c.prepare(*target_);
-    sort_cameras();
+    sort_cameras_by_end(cameras);
 
     deferred_reserve = 0;
     particle_reserve = 0;
@@ -95,6 +80,26 @@ void scene_player::init() {
     math_init();
     frame_stamp = 0;
     depth_phase = -1;
+    previous_fraction_ = 0.0;
+}
+
+// The depth buffer is cleared when a pass starts and when it passes a quarter, a half and three quarters,
+// in the first pass after init, and again in every pass that starts with the offset past
+// depth_renew_offset. In the passes between, the offset keeps growing and no frame clears anything.
+void scene_player::update_depth_phase(double f) {
+    if (f < previous_fraction_ && depth_offset() >= depth_renew_offset) depth_phase = -1;
+    previous_fraction_ = f;
+    if (depth_phase < 0) {
+        depth_phase = 0;
+        clear_depth(-1.0f);
+    }
+    static constexpr double phase_start[3] = {0.25, 0.5, 0.75};
+    for (int p = 0; p < 3; ++p) {
+        if (f > phase_start[p] && depth_phase == p) {
+            depth_phase = p + 1;
+            clear_depth(-1.0f);
+        }
+    }
 }
 
 void scene_player::render(double t) {
@@ -115,17 +120,7 @@ void scene_player::render(double t) {
     frame_view.inv_near_distance = 1.0f / camera->near_distance;
     camera->update(frame_time);
 
-    if (depth_phase < 0) {
-        depth_phase = 0;
-        clear_depth(-1.0f);
-    }
-    static constexpr double phase_start[3] = {0.25, 0.5, 0.75};
-    for (int p = 0; p < 3; ++p) {
-        if (f > phase_start[p] && depth_phase == p) {
-            depth_phase = p + 1;
-            clear_depth(-1.0f);
-        }
-    }
+    update_depth_phase(f);
     set_depth_step(camera->near_distance, camera->far_distance);
 
     for (omni_light& l : lights) l.update(frame_time, *camera);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/data_file.h"
 #include "display/imagebuffer.h"
 #include "engine3d/math_init.h"
 #include "engine3d/scene_player.h"
@@ -45,7 +46,7 @@ int run_scene(const render_options& options) {
 
     // The loader's own message does not say which file it missed.
     const std::string q3d = options.scene + ".Q3D";
-    if (!std::filesystem::is_regular_file(q3d)) {
+    if (!std::filesystem::is_regular_file(find_data_file(q3d.c_str()))) {
         std::fprintf(stderr, "carnival-render: no scene file %s\n", q3d.c_str());
         return 1;
     }

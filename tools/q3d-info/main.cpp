@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/data_file.h"
 #include "base/whole_file.h"
 #include "chunk_names.h"
 #include "engine3d/scene_player.h"
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
     const bool scene_file = path.size() > 4 && path.compare(path.size() - 4, 4, ".Q3D") == 0;
     const auto beside = [&](const char* extension) {
         if (!scene_file) return std::string();
-        const std::string script = path.substr(0, path.size() - 4) + extension;
+        const std::string script = find_data_file((path.substr(0, path.size() - 4) + extension).c_str());
         return std::filesystem::is_regular_file(script) ? script : std::string();
     };
     scene_player scene;
