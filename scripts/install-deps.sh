@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ clang pkg-config make
   libpng-dev libjpeg-dev
   libgtest-dev libbenchmark-dev
+  libosmesa6-dev libgl-dev
   libclang-rt-14-dev
   libsdl2-dev libopenmpt-dev
   xvfb xauth xdotool x11-utils x11-apps imagemagick xfonts-base
