@@ -162,6 +162,10 @@ const span_case span_cases[] = {
     {"left border", -9 * 65536 - 30000, 20 * 65536, -0.003f, 254 << 16, -4 << 16, 50000, 4 * 65536, 12345},
     {"right border", 50 * 65536 + 65535, 90 * 65536, 0.01f, 0, 5 << 16, -70000, -100000, 0},
     {"light overshoot", 0, W * 65536, 0.002f, 250 << 16, 1 << 16, 900000, 0, 0},
+    // Depths running across 1.0, and steps of exactly one and a half ulps: the depth values are the
+    // successive float sums however they are computed.
+    {"depth across a binade", 65536, 50 * 65536, 0.02f, 30 << 16, 2 << 16, 10000, -65536, 65536},
+    {"depth step at a tie", 65536, 60 * 65536, 0x1.8p-24f, 30 << 16, 2 << 16, 10000, 0, 0},
     {"one pixel a row", 20 * 65536 - 5, 21 * 65536 - 5, 0.001f, 50 << 16, 0, 0, 65536, 65536},
     {"empty", 20 * 65536 + 1, 20 * 65536 + 100, 0.0f, 0, 0, 0, 0, 0},
 };
