@@ -29,8 +29,8 @@ frame_plan plan_frames(const render_options& o) {
         return plan;
     }
     plan.last_drawn = o.to ? last_frame_by(*o.to, o.fps) : no_frame;
-    if (!o.out_dir.empty()) {
-        plan.first_written = first_frame_at(*o.from, o.fps);
+    if (!o.out_dir.empty() || capturing(o)) {
+        plan.first_written = first_frame_at(o.from.value_or(0.0), o.fps);
         plan.last_written = plan.last_drawn;
     }
     return plan;
