@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/q3d_deform_records.h"
 #include "formats/q3d_writer.h"
 
 namespace {
@@ -50,10 +51,62 @@ std::vector<uint8_t> full_scene() {
     w.vector_track(Q3D_LIGHT_COLOUR_TRACK, "lamp", Q3D_KEYS_PLAIN, std::vector<q3d_vector_key>{v});
     w.vector_track(Q3D_LIGHT_POSITION_TRACK, "lamp", Q3D_KEYS_PLAIN, std::vector<q3d_vector_key>{v});
     w.float_track(Q3D_MATERIAL_TRACK, "wood", Q3D_KEYS_PLAIN, std::vector<q3d_float_key>{f});
-    w.begin_chunk(Q3D_PATCH, "skipped");
-    w.put_i32(12345);
     w.end(0);
     w.dummy_object("after", 0, "", {}, {});
+    w.end(1);
+    return w.bytes();
+}
+
+// A mesh with one modifier of every kind and a track of every modifier-track type, and a patch object
+// with animated points.
+std::vector<uint8_t> deforming_scene() {
+    q3d_writer w;
+    w.frame_range(0, 99);
+    w.mesh_object("flag", "", "", {}, {});
+    w.mesh_vertices("flag", std::vector<q3d_vec>{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}});
+    w.mesh_faces("flag", std::vector<q3d_face>{{0, 1, 2, 1}, {0, 2, 3, 1}});
+    w.twist("flag", {.angle = 90, .bias = 10, .axis = 2, .upper_limit = 1, .lower_limit = 0, .limit_on = 1});
+    w.ripple("flag", {.amplitude1 = 1, .amplitude2 = 2, .wave_length = 3, .phase = 0, .decay = 0.1f});
+    w.bend("flag", {.angle = 45, .direction = 30, .axis = 0, .upper_limit = 1, .lower_limit = -1, .limit_on = 1});
+    w.taper("flag", {.amount = 1, .curve = 0.5f, .primary_axis = 2, .effect_axis = 2, .symmetry = 1});
+    w.melt("flag", {.amount = 20, .spread = 0.5f, .solidity = 1, .axis = 2});
+    w.noise("flag", {.scale = 50, .animate = 1, .strength = {1, 1, 1}});
+    w.stretch("flag", {.stretch = 0.5f, .amplify = 1, .axis = 1});
+    q3d_ffd ffd;
+    for (int i = 0; i < 8; ++i) ffd.control_points.push_back({float(i >> 2), float((i >> 1) & 1), float(i & 1)});
+    w.ffd("flag", ffd);
+    q3d_float_key f;
+    f.value = 2.0f;
+    const std::vector<q3d_float_key> floats{f};
+    q3d_vector_key v;
+    v.value = {1, 2, 3};
+    const std::vector<q3d_vector_key> vectors{v};
+    const int8_t owner[] = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 4, 4, 6, 6, 6, 6, 3, 3, 3, 3};
+    for (int32_t type = Q3D_TWIST_ANGLE_TRACK; type <= Q3D_TAPER_LOWER_LIMIT_TRACK; ++type)
+        w.modifier_float_track(type, "flag", owner[type - Q3D_TWIST_ANGLE_TRACK], Q3D_KEYS_TCB, floats);
+    w.modifier_vector_track(Q3D_MODIFIER_CENTRE_TRACK, "flag", 1, Q3D_KEYS_PLAIN, vectors);
+    w.ffd_point_track("flag", 7, 5, Q3D_KEYS_PLAIN, vectors);
+    w.modifier_vector_track(Q3D_FFD_POSITION_TRACK, "flag", 7, Q3D_KEYS_PLAIN, vectors);
+    q3d_rotation_key r;
+    r.axis = {0, 0, 1};
+    r.angle = 0.5f;
+    w.modifier_rotation_track(Q3D_FFD_ROTATION_TRACK, "flag", 7, Q3D_KEYS_PLAIN, std::vector<q3d_rotation_key>{r, r});
+    w.modifier_vector_track(Q3D_FFD_SCALE_TRACK, "flag", 7, Q3D_KEYS_PLAIN, vectors);
+    w.modifier_vector_track(Q3D_NOISE_STRENGTH_TRACK, "flag", 5, Q3D_KEYS_PLAIN, vectors);
+    for (int32_t type : {Q3D_NOISE_FREQUENCY_TRACK, Q3D_NOISE_PHASE_TRACK, Q3D_NOISE_SCALE_TRACK})
+        w.modifier_float_track(type, "flag", 5, Q3D_KEYS_PLAIN, floats);
+
+    q3d_patch p;
+    for (int i = 0; i < 4; ++i) p.vertices.push_back({float(i & 1), 0, float(i >> 1)});
+    p.handles.resize(12);
+    p.texture_vertices = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    q3d_patch_record rec;
+    for (int i = 0; i < 4; ++i) rec.corners[i] = rec.interior[i] = rec.texture[i] = i;
+    for (int i = 0; i < 8; ++i) rec.edges[i] = 11 - i;
+    p.patches = {rec, rec};
+    w.patch_object("canopy", "flag", "", p);
+    w.patch_track(Q3D_PATCH_VERTEX_TRACK, "canopy", 3, Q3D_KEYS_TCB, vectors);
+    w.patch_track(Q3D_PATCH_HANDLE_TRACK, "canopy", 11, Q3D_KEYS_PLAIN, vectors);
     w.end(1);
     return w.bytes();
 }
@@ -74,7 +127,8 @@ int main(int argc, char** argv) {
 
     q3d_writer end_only;
     end_only.end(1);
-    bool ok = write(scenes / "full.q3d", full_scene()) && write(scenes / "end.q3d", end_only.bytes());
+    bool ok = write(scenes / "full.q3d", full_scene()) && write(scenes / "end.q3d", end_only.bytes()) &&
+              write(scenes / "deforming.q3d", deforming_scene());
 
     ok = ok && write(scripts / "material.qxm",
                      text("// materials\nmaterial \"wood\" {\n  texture = \"Data/wood.png\";\n  u_tile = \"1,5\";\n"

@@ -11,6 +11,7 @@
 #include "engine3d/omni_light.h"
 #include "engine3d/scene_camera.h"
 #include "engine3d/scene_object.h"
+#include "engine3d/vertex_projection.h"
 
 namespace {
 
@@ -51,24 +52,8 @@ vector3D to_object_space(const scene_object& o, const vector3D& world_point, con
 // Transforms the vertex once per frame and projects it when it lies beyond the near plane.
 inline void project_vertex(vertex3D& v, const matrix3D& p, const vector3D& object_point) {
     if (v.stamp >= frame_stamp) return;
-    v.stamp = frame_stamp;
     matrix_transform_point(v.view, p, object_point);
-    if (v.view.z > frame_view.near_distance) {
-        const float inv_z = 1.0f / v.view.z;
-        v.screen_x = v.view.x * inv_z + frame_view.cx;
-        v.screen_y = frame_view.cy - v.view.y * inv_z;
-        v.z = v.view.z;
-        v.inv_z = inv_z;
-    } else {
-        v.stamp |= VERTEX_CLIPPED;
-    }
-}
-
-inline void copy_screen(corner3D& c, const vertex3D& v) {
-    c.x = v.screen_x;
-    c.y = v.screen_y;
-    c.z = v.z;
-    c.depth = v.inv_z;
+    project_view(v);
 }
 
 inline void env_coordinates(corner3D& c, const vector3D& normal, const matrix3D& turn, float hw, float hh) {

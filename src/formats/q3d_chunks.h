@@ -43,6 +43,53 @@ enum q3d_chunk : int32_t {
     Q3D_END = 100,
 };
 
+// Modifier chunks, in the order of their types, and the modifier-track chunks. A modifier-track
+// payload is a track followed by the modifier's index in its object's stack (one signed byte); a
+// control-point track adds the point's index (i32) after that.
+enum q3d_modifier_chunk : int32_t {
+    Q3D_TWIST = 63,
+    Q3D_RIPPLE = 64,
+    Q3D_BEND = 65,
+    Q3D_TAPER = 66,
+    Q3D_MELT = 67,
+    Q3D_NOISE = 68,
+    Q3D_STRETCH = 69,
+    Q3D_FFD = 70,
+
+    Q3D_MODIFIER_CENTRE_TRACK = 23,  // any kind
+    Q3D_TWIST_ANGLE_TRACK = 24,
+    Q3D_TWIST_BIAS_TRACK = 25,
+    Q3D_TWIST_UPPER_LIMIT_TRACK = 26,
+    Q3D_TWIST_LOWER_LIMIT_TRACK = 27,
+    Q3D_RIPPLE_AMPLITUDE1_TRACK = 28,
+    Q3D_RIPPLE_AMPLITUDE2_TRACK = 29,
+    Q3D_RIPPLE_WAVE_LENGTH_TRACK = 30,
+    Q3D_RIPPLE_PHASE_TRACK = 31,
+    Q3D_RIPPLE_DECAY_TRACK = 32,
+    Q3D_BEND_ANGLE_TRACK = 33,
+    Q3D_BEND_DIRECTION_TRACK = 34,
+    Q3D_BEND_UPPER_LIMIT_TRACK = 35,
+    Q3D_BEND_LOWER_LIMIT_TRACK = 36,
+    Q3D_MELT_AMOUNT_TRACK = 37,
+    Q3D_MELT_SPREAD_TRACK = 38,
+    Q3D_STRETCH_STRETCH_TRACK = 39,
+    Q3D_STRETCH_AMPLIFY_TRACK = 40,
+    Q3D_STRETCH_UPPER_LIMIT_TRACK = 41,
+    Q3D_STRETCH_LOWER_LIMIT_TRACK = 42,
+    Q3D_TAPER_AMOUNT_TRACK = 43,
+    Q3D_TAPER_CURVE_TRACK = 44,
+    Q3D_TAPER_UPPER_LIMIT_TRACK = 45,
+    Q3D_TAPER_LOWER_LIMIT_TRACK = 46,
+    Q3D_FFD_POINT_TRACK = 47,
+    Q3D_FFD_POSITION_TRACK = 48,
+    Q3D_FFD_ROTATION_TRACK = 49,
+    Q3D_FFD_SCALE_TRACK = 51,
+    Q3D_NOISE_STRENGTH_TRACK = 52,
+    Q3D_NOISE_FREQUENCY_TRACK = 53,
+    Q3D_NOISE_PHASE_TRACK = 54,
+    Q3D_NOISE_SCALE_TRACK = 55,
+};
+
 // The first byte of a track payload: which parameters follow each key.
 enum q3d_key_type : uint8_t {
     Q3D_KEYS_PLAIN = 0,

@@ -12,11 +12,15 @@
 #include "engine3d/bone_object.h"
 #include "engine3d/dummy_object.h"
 #include "engine3d/mesh_object.h"
+#include "engine3d/patch_object.h"
 #include "engine3d/scene_player.h"
 #include "formats/dummy_script.h"
 #include "formats/light_script.h"
 #include "formats/material_script.h"
+#include "formats/patch_script.h"
 #include "formats/q3d_chunks.h"
+#include "formats/q3d_modifier_chunks.h"
+#include "formats/q3d_patch_chunks.h"
 #include "formats/q3d_payload.h"
 #include "formats/q3d_tracks.h"
 #include "raster/rasterizer.h"
@@ -47,6 +51,7 @@ private:
     int object_index(std::string_view name) const;
     scene_object* object(std::string_view name) const;
     scene_object* mesh(std::string_view name) const;
+    patch_object* patch(std::string_view name) const;
     scene_camera* camera(std::string_view name) const;
     omni_light* light(std::string_view name) const;
     int material_index(std::string_view name) const;
@@ -54,7 +59,9 @@ private:
     std::string_view material_name(int32_t id) const;
 
     void add_object(std::unique_ptr<scene_object> object, std::string_view name);
+    void read_parent_and_material(scene_object& o, q3d_payload& in);
     void read_mesh_object(std::string_view name, q3d_payload& in);
+    void read_patch_object(std::string_view name, q3d_payload& in);
     void read_dummy_object(std::string_view name, q3d_payload& in);
     void read_vertices(scene_object& m, q3d_payload& in);
     void read_faces(scene_object& m, q3d_payload& in);
@@ -86,6 +93,11 @@ scene_object* q3d_loader::object(std::string_view name) const {
 scene_object* q3d_loader::mesh(std::string_view name) const {
     scene_object* o = object(name);
     return o && o->kind == OBJECT_MESH ? o : nullptr;
+}
+
+patch_object* q3d_loader::patch(std::string_view name) const {
+    scene_object* o = object(name);
+    return o && o->kind == OBJECT_PATCH ? static_cast<patch_object*>(o) : nullptr;
 }
 
 scene_camera* q3d_loader::camera(std::string_view name) const {
@@ -124,15 +136,27 @@ void q3d_loader::add_object(std::unique_ptr<scene_object> o, std::string_view na
     scene_.objects.push_back(std::move(o));
 }
 
+// The first fields of mesh and patch objects: a parent name and a material name, each after a flag.
+void q3d_loader::read_parent_and_material(scene_object& o, q3d_payload& in) {
+    if (in.i32() != 0) o.parent_name = in.str(SIZE_MAX, "parent name");
+    if (in.i32() != 0) o.default_material = material_named(in.str(SIZE_MAX, "material name"));
+}
+
 void q3d_loader::read_mesh_object(std::string_view name, q3d_payload& in) {
     auto m = std::make_unique<mesh_object>();
-    if (in.i32() != 0) m->parent_name = in.str(SIZE_MAX, "parent name");
-    if (in.i32() != 0) m->default_material = material_named(in.str(SIZE_MAX, "material name"));
+    read_parent_and_material(*m, in);
     in.skip(9 * 4);  // rotation rows: the tracks carry the orientation
     m->position = in.vec();
     m->local_position = m->position;
     m->pivot = in.vec();
     add_object(std::move(m), name);
+}
+
+void q3d_loader::read_patch_object(std::string_view name, q3d_payload& in) {
+    auto p = std::make_unique<patch_object>();
+    read_parent_and_material(*p, in);
+    read_patch_body(*p, in);
+    add_object(std::move(p), name);
 }
 
 void q3d_loader::read_dummy_object(std::string_view name, q3d_payload& in) {
@@ -293,6 +317,9 @@ bool q3d_loader::apply(int32_t type, std::string_view name, q3d_payload& in) {
     case Q3D_DUMMY:
         read_dummy_object(name, in);
         return false;
+    case Q3D_PATCH:
+        read_patch_object(name, in);
+        return false;
     case Q3D_CAMERA:
         read_camera(name, in);
         return false;
@@ -323,7 +350,21 @@ bool q3d_loader::apply(int32_t type, std::string_view name, q3d_payload& in) {
         return false;
     }
 
+    if (is_modifier_chunk(type) || is_modifier_track_chunk(type)) {
+        if (scene_object* o = object(name)) {
+            if (is_modifier_chunk(type))
+                read_modifier(type, *o, in);
+            else
+                read_modifier_track(type, *o, in);
+        }
+        return false;
+    }
+
     switch (type) {
+    case Q3D_PATCH_VERTEX_TRACK:
+    case Q3D_PATCH_HANDLE_TRACK:
+        if (patch_object* p = patch(name)) read_patch_point_track(type, *p, in);
+        break;
     case Q3D_OBJECT_POSITION_TRACK:
         if (scene_object* o = object(name)) read_vector_track(in, o->pos_track);
         break;
@@ -361,7 +402,7 @@ bool q3d_loader::apply(int32_t type, std::string_view name, q3d_payload& in) {
         break;
     }
     default:
-        break;  // patches, particles, space warps, modifiers and unknown types: skipped by their size
+        break;  // particles, space warps and unknown types: skipped by their size
     }
     return false;
 }
@@ -450,6 +491,7 @@ void load_scene(scene_player& scene, const char* base_path) {
     const std::string q3d = scene_path(base_path, ".Q3D");
     const std::string qxl = scene_path(base_path, ".QXL");
     const std::string qxd = scene_path(base_path, ".QXD");
+    const std::string qxo = scene_path(base_path, ".QXO");
     if (file_exists(qxm.c_str())) load_material_script(qxm.c_str(), scene);
     append_builtin_materials(scene);
 
@@ -461,4 +503,5 @@ void load_scene(scene_player& scene, const char* base_path) {
     // The scripts name lights and objects, so they follow the binary file.
     if (file_exists(qxl.c_str())) load_light_script(qxl.c_str(), scene);
     if (file_exists(qxd.c_str())) load_dummy_script(qxd.c_str(), scene);
+    if (file_exists(qxo.c_str())) load_patch_script(qxo.c_str(), scene);
 }

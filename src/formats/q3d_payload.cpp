@@ -44,6 +44,12 @@ std::string_view q3d_payload::str(std::size_t max_length, const char* what) {
     return s;
 }
 
+q3d_payload q3d_payload::tail(std::size_t bytes) {
+    if (remaining() < bytes) q3d_fail(where_ + ": payload ends early");
+    end_ -= bytes;
+    return q3d_payload(end_, end_ + bytes, where_);
+}
+
 void q3d_payload::skip(std::size_t bytes) { take(bytes); }
 
 void q3d_payload::check_room(int64_t items, std::size_t item_bytes) {

@@ -37,6 +37,9 @@ public:
     int32_t count16(std::size_t item_bytes);
     void check_room(int64_t items, std::size_t item_bytes);
 
+    // The last `bytes` of the payload as a reader of their own; this one then ends before them.
+    q3d_payload tail(std::size_t bytes);
+
     std::size_t remaining() const { return static_cast<std::size_t>(end_ - at_); }
     const std::string& where() const { return where_; }
 

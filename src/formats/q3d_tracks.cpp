@@ -95,3 +95,16 @@ void read_rotation_track(q3d_payload& in, rotation_track& track) {
     }
     track.count = n;
 }
+
+void read_patch_track(q3d_payload& in, vector_track& track) {
+    const uint8_t key_type = in.u8();
+    const int32_t n = in.count(4 + 12 + (key_type == Q3D_KEYS_TCB ? 20 : 0));
+    track.flags = 0;
+    track.keys.assign(static_cast<std::size_t>(n), vector_key{});
+    for (vector_key& key : track.keys) {
+        key.frame = in.i32();
+        key.value = in.vec();
+        if (key_type == Q3D_KEYS_TCB) read_tcb(in, key);
+    }
+    track.count = n;
+}

@@ -60,6 +60,13 @@ void q3d_writer::put_tcb(const q3d_tcb& tcb) {
     put_f32(tcb.ease_from);
 }
 
+void q3d_writer::put_object_header(std::string_view parent, std::string_view material) {
+    put_i32(parent.empty() ? 0 : 1);
+    if (!parent.empty()) put_str(parent);
+    put_i32(material.empty() ? 0 : 1);
+    if (!material.empty()) put_str(material);
+}
+
 void q3d_writer::frame_range(int32_t first, int32_t last) {
     begin_chunk(Q3D_FRAME_RANGE, "");
     put_i32(first);
@@ -69,10 +76,7 @@ void q3d_writer::frame_range(int32_t first, int32_t last) {
 void q3d_writer::mesh_object(std::string_view name, std::string_view parent, std::string_view material,
                              const q3d_vec& position, const q3d_vec& pivot) {
     begin_chunk(Q3D_MESH, name);
-    put_i32(parent.empty() ? 0 : 1);
-    if (!parent.empty()) put_str(parent);
-    put_i32(material.empty() ? 0 : 1);
-    if (!material.empty()) put_str(material);
+    put_object_header(parent, material);
     for (int i = 0; i < 9; ++i) put_f32(i % 4 == 0 ? 1.0f : 0.0f);  // rotation rows, unread
     put_vec(position);
     put_vec(pivot);

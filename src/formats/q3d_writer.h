@@ -77,6 +77,17 @@ struct q3d_skin_weight {
     float weight = 0.0f;
 };
 
+// Modifier and patch payloads: q3d_deform_records.h.
+struct q3d_twist;
+struct q3d_ripple;
+struct q3d_bend;
+struct q3d_taper;
+struct q3d_melt;
+struct q3d_noise;
+struct q3d_stretch;
+struct q3d_ffd;
+struct q3d_patch;
+
 class q3d_writer {
 public:
     // Framing.
@@ -115,6 +126,31 @@ public:
               std::span<const std::vector<q3d_skin_weight>> weights);
     void end(int32_t stop_word = 1);
 
+    // Modifier chunks append to the mesh's stack in file order (q3d_writer_deform.cpp).
+    void twist(std::string_view mesh, const q3d_twist& m);
+    void ripple(std::string_view mesh, const q3d_ripple& m);
+    void bend(std::string_view mesh, const q3d_bend& m);
+    void taper(std::string_view mesh, const q3d_taper& m);
+    void melt(std::string_view mesh, const q3d_melt& m);
+    void noise(std::string_view mesh, const q3d_noise& m);
+    void stretch(std::string_view mesh, const q3d_stretch& m);
+    void ffd(std::string_view mesh, const q3d_ffd& m);
+    // Modifier tracks: the track of the chunk type, then the modifier's index in the mesh's stack.
+    void modifier_float_track(int32_t type, std::string_view mesh, int8_t index, uint8_t key_type,
+                              std::span<const q3d_float_key> keys);
+    void modifier_vector_track(int32_t type, std::string_view mesh, int8_t index, uint8_t key_type,
+                               std::span<const q3d_vector_key> keys);
+    void modifier_rotation_track(int32_t type, std::string_view mesh, int8_t index, uint8_t key_type,
+                                 std::span<const q3d_rotation_key> keys);
+    void ffd_point_track(std::string_view mesh, int8_t index, int32_t point, uint8_t key_type,
+                         std::span<const q3d_vector_key> keys);
+    // An empty parent or material name writes the "has" flag 0.
+    void patch_object(std::string_view name, std::string_view parent, std::string_view material, const q3d_patch& p);
+    // type Q3D_PATCH_VERTEX_TRACK or Q3D_PATCH_HANDLE_TRACK: the point's index, then the short track
+    // (frame and value, and the five parameters for TCB keys only).
+    void patch_track(int32_t type, std::string_view patch, int32_t index, uint8_t key_type,
+                     std::span<const q3d_vector_key> keys);
+
     // The file so far, the open chunk closed.
     const std::vector<uint8_t>& bytes();
     // Writes the file; false when it cannot be written.
@@ -123,6 +159,7 @@ public:
 private:
     void close_chunk();
     void put_tcb(const q3d_tcb& tcb);
+    void put_object_header(std::string_view parent, std::string_view material);
 
     std::vector<uint8_t> bytes_;
     std::size_t size_at_ = 0;  // where the open chunk's size field is

@@ -1,0 +1,9 @@
+#pragma once
+
+class scene_player;
+
+// Runs a patch script (.QXO) on a loaded scene: each "patch" block names a patch object and sets its
+// tessellation ("u_steps", "v_steps") and "swap_normals" (1 for exactly "ON", else 0). Blocks naming no
+// patch object and unknown keys are skipped. A step count whose whole part lies outside 2..100 is
+// fatal, as is a script that cannot be read.
+void load_patch_script(const char* path, scene_player& scene);
