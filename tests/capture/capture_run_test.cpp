@@ -178,13 +178,17 @@ TEST(CaptureThroughTheClose, PicturesAndMusicInStep) {
     }
 }
 
-// Enlarged three times in Matroska: every pixel a sharp 3 x 3 block.
+// Enlarged three times in Matroska: every pixel a sharp 3 x 3 block; the same bytes on every run.
 TEST(CaptureScaled, PixelsStaySharp) {
     scratch_folder folder;
-    const fs::path video = folder.path() / "show.mkv", still = folder.path() / "still.png";
-    const run_result r = run_render(data_option() + " --from 30 --to 31 --fps 30 --scale 3 --video " + video.string());
+    const fs::path video = folder.path() / "show.mkv", again = folder.path() / "again.mkv",
+                   still = folder.path() / "still.png";
+    const std::string span = data_option() + " --from 30 --to 31 --fps 30 --scale 3 --video ";
+    const run_result r = run_render(span + video.string());
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("show.mkv: 31 frames, 1.033 s"), std::string::npos) << r.output;
+    ASSERT_EQ(run_render(span + again.string()).status, 0);
+    EXPECT_TRUE(file_bytes(video) == file_bytes(again));
     ASSERT_EQ(run_render(data_option() + " --at 30 --fps 30 -o " + still.string()).status, 0);
 
     decoded_picture first;

@@ -149,12 +149,13 @@ bool show_capture::finish(std::string& error) {
         if (done) {
             const int64_t frames = last_written_ - plan_.first_written + 1;
             const double seconds = static_cast<double>(frames) / options_.fps;
+            const double shown = static_cast<double>(last_written_ + 1) / options_.fps;  // the show ran from 0
             std::error_code unknown;
             const auto bytes = std::filesystem::file_size(file_->path(), unknown);
             const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-            std::printf("%s: %lld frames, %.3f s, %.1f MB; written in %.2f s (%.3f of the show's time)\n",
+            std::printf("%s: %lld frames, %.3f s, %.1f MB; the show's %.1f s run in %.2f s (%.3f of its time)\n",
                         file_->path().c_str(), static_cast<long long>(frames), seconds,
-                        unknown ? 0.0 : static_cast<double>(bytes) / 1e6, took, took / seconds);
+                        unknown ? 0.0 : static_cast<double>(bytes) / 1e6, shown, took, took / shown);
             return true;
         }
     }

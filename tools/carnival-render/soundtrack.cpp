@@ -30,6 +30,7 @@ bool soundtrack::open(const std::string& path, int32_t rate, std::string& error)
         return false;
     }
     rate_ = rate;
+    changes_.reserve(4096);  // the ending sets one a frame: room for it up front at common rates
     return true;
 }
 

@@ -77,7 +77,7 @@ bool video_writer::open_video(const video_format& format, std::string& error) {
     video_->pix_fmt = AV_PIX_FMT_YUV420P;
     video_->time_base = {1, format.fps};
     video_->framerate = {format.fps, 1};
-    video_->thread_count = format.video_threads;
+    video_->thread_count = 0;  // x264's own choice for the cores there are: its frames stay the same
     tag_colours(*video_);
     if (container_->oformat->flags & AVFMT_GLOBALHEADER) video_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     // x264's fastest preset keeps up with the renderer; a low constant rate factor keeps the pixels' edges.
@@ -146,6 +146,7 @@ bool video_writer::open(const std::string& name, const std::string& file, const 
     }
     const int made = avformat_alloc_output_context2(&container_, nullptr, container, file.c_str());
     if (made < 0) return failed(container, made, error);
+    container_->flags |= AVFMT_FLAG_BITEXACT;  // no random identifiers: every run writes the same bytes
     packet_ = av_packet_alloc();
     if (!packet_) return failed("packet", AVERROR(ENOMEM), error);
     if (!open_video(format, error) || !open_audio(format, error)) return false;

@@ -17,7 +17,6 @@ struct video_format {
     int32_t width, height;  // of the encoded picture: even
     int32_t fps;
     int32_t sample_rate;     // of the stereo sound
-    int32_t video_threads = 1;
     const char* video_encoder = "libx264";
     const char* audio_encoder = "aac";
 };
