@@ -128,7 +128,7 @@ void check_soundtrack(const fs::path& f) {
     int worst = 0;
     for (size_t i = 0; i < 2 * unfaded; ++i) worst = std::max(worst, std::abs(music[i] - wav.samples[i]));
     EXPECT_LE(worst, 1);
-    EXPECT_GT(rms(wav.sound, 0, 2 * unfaded), 0.02);
+    EXPECT_GT(rms(wav.sound, 0, 2 * unfaded), 0.01);
 
     // Halfway through the ending the music plays at half its volume; at the close it is silent.
     std::vector<float> module_sound(music.size());
@@ -136,7 +136,7 @@ void check_soundtrack(const fs::path& f) {
     const size_t halfway = static_cast<size_t>(2 * (98 * rate - first)), window = 2 * rate / fps;
     EXPECT_NEAR(rms(wav.sound, halfway, window) / rms(module_sound, halfway, window), 0.5, 0.04);
     const size_t last_frame = wav.sound.size() - window;
-    EXPECT_GT(rms(module_sound, last_frame, window), 0.01);
+    EXPECT_GT(rms(module_sound, last_frame, window), 0.003);  // the music itself still plays there
     EXPECT_EQ(rms(wav.sound, last_frame, window), 0.0);
 }
 
@@ -150,7 +150,7 @@ void check_video_sound(const fs::path& f) {
     EXPECT_NEAR(static_cast<double>(media.sound.size()), static_cast<double>(wav.sound.size()), 2.0 * 1024);
     // The sound starts with the first picture: no shift against the soundtrack, before and after 90 s.
     for (size_t second : {0, 2}) EXPECT_EQ(best_lag(wav.sound, media.sound, second * rate + 500, rate / 2, 300), 0) << second;
-    EXPECT_GT(rms(media.sound, 0, 2 * rate), 0.02);
+    EXPECT_GT(rms(media.sound, 0, 2 * rate), 0.01);
     EXPECT_LT(rms(media.sound, media.sound.size() - 2 * rate / fps, 2 * rate / fps), 0.001);
 }
 

@@ -18,19 +18,13 @@ namespace {
 constexpr size_t queued_pictures = 8;
 // Samples mixed at a time.
 constexpr size_t sound_block = 2048;
-// The ending lasts 16 s of its clock and one frame more: the length a run through it is expected to have.
-constexpr int64_t ending_seconds = 16;
-
-int64_t expected_frames(const frame_plan& plan, int32_t fps) {
-    return plan.last_drawn != no_frame ? plan.last_drawn + 1 : plan.ending_frame + ending_seconds * fps + 1;
-}
 
 }  // namespace
 
 show_capture::show_capture(headless_platform& platform, const frame_plan& plan, const render_options& options)
     : platform_(platform), plan_(plan), options_(options),
       file_(std::make_unique<partial_file>(options.video.empty() ? options.wav : options.video)),
-      progress_(expected_frames(plan, options.fps)) {}
+      progress_(last_frame_bound(plan, options.fps) + 1) {}
 
 show_capture::~show_capture() { give_up(); }
 
