@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formats/q3d_deform_records.h"
+#include "formats/q3d_particle_writer.h"
 #include "formats/q3d_writer.h"
 
 namespace {
@@ -57,6 +58,39 @@ std::vector<uint8_t> full_scene() {
     return w.bytes();
 }
 
+// A fountain under wind and gravity, bound by name; the warps come before and after it.
+std::vector<uint8_t> particle_scene() {
+    q3d_writer w;
+    w.frame_range(0, 99);
+    q3d_space_warp wind;
+    wind.strength = 2.0f;
+    wind.shape = 1;
+    wind.turbulence = 0.5f;
+    wind.frequency = 1.0f;
+    wind.scale = 0.1f;
+    write_wind_chunk(w, "breeze", wind);
+    q3d_particle_system fountain;
+    fountain.emitter_width = 5.0f;
+    fountain.emitter_length = 2.0f;
+    fountain.speed = -4.0f;
+    fountain.variation = 1.0f;
+    fountain.life = 30;
+    fountain.max_particles = 60;
+    fountain.warps = {"breeze", "fall", "nothing"};
+    write_particle_chunk(w, "fountain", fountain);
+    q3d_space_warp fall;
+    fall.parent = "fountain";
+    fall.strength = -1.0f;
+    fall.decay = 0.1f;
+    write_gravity_chunk(w, "fall", fall);
+    q3d_vector_key v;
+    v.frame = 50;
+    v.value = {0, 0, 20};
+    w.vector_track(Q3D_OBJECT_POSITION_TRACK, "fountain", Q3D_KEYS_TCB, std::vector<q3d_vector_key>{{}, v});
+    w.end(1);
+    return w.bytes();
+}
+
 // A mesh with one modifier of every kind and a track of every modifier-track type, and a patch object
 // with animated points.
 std::vector<uint8_t> deforming_scene() {
@@ -81,7 +115,7 @@ std::vector<uint8_t> deforming_scene() {
     q3d_vector_key v;
     v.value = {1, 2, 3};
     const std::vector<q3d_vector_key> vectors{v};
-    const int8_t owner[] = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 4, 4, 6, 6, 6, 6, 3, 3, 3, 3};
+    const int8_t owner[] = {0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 4, 4, 6, 6, 6, 6, 3, 3, 3, 3};
     for (int32_t type = Q3D_TWIST_ANGLE_TRACK; type <= Q3D_TAPER_LOWER_LIMIT_TRACK; ++type)
         w.modifier_float_track(type, "flag", owner[type - Q3D_TWIST_ANGLE_TRACK], Q3D_KEYS_TCB, floats);
     w.modifier_vector_track(Q3D_MODIFIER_CENTRE_TRACK, "flag", 1, Q3D_KEYS_PLAIN, vectors);
@@ -129,11 +163,16 @@ int main(int argc, char** argv) {
     end_only.end(1);
     bool ok = write(scenes / "full.q3d", full_scene()) && write(scenes / "end.q3d", end_only.bytes()) &&
               write(scenes / "deforming.q3d", deforming_scene());
+    ok = ok && write(scenes / "particles.q3d", particle_scene());
 
     ok = ok && write(scripts / "material.qxm",
                      text("// materials\nmaterial \"wood\" {\n  texture = \"Data/wood.png\";\n  u_tile = \"1,5\";\n"
                           "  trasparency_type=\"add\"; /* comment */ zsorting = \"ON\";\n}\n"
                           "light \"sun\" { scale_x = \"2\"; }\nmaterial \"glass\"{envmap=\"e.jpg\";}"));
+    ok = ok && write(scripts / "particles.qxp",
+                     text("particle \"fountain\" { max_particles = \"120\"; life = \"4,5\"; end_time = \"80\";\n"
+                          "  texture = \"spark.jpg\"; scale_x = \"4000\"; }\n"
+                          "windWSM \"breeze\" { strength = \"-3\"; turbolence = \"0.2\"; }\ngravityWSM \"fall\" { decay = \"1\"; }"));
     ok = ok && write(scripts / "broken.qxm", text("material \"open { key = \"value; other \"x\""));
     if (!ok) {
         std::fprintf(stderr, "fuzz_seeds: cannot write into %s\n", argv[1]);

@@ -69,6 +69,4 @@ void scene_object::update_transform(float t) {
     matrix_transpose(inverse_rotation, rotation);
 }
 
-vector3D scene_object::force_at(const vector3D& /*position*/) { return {0.0f, 0.0f, 0.0f}; }
-
 void scene_object::link(scene_player& /*scene*/) {}

@@ -69,8 +69,6 @@ public:
     virtual void draw_deformed(float t, const scene_camera& camera, omni_light* lights);
     // Evaluates the tracks and builds the matrices; the parent must be updated first.
     virtual void update_transform(float t);
-    // Space warps only: the force they apply at a world position.
-    virtual vector3D force_at(const vector3D& position);
     // The link pass of the scene's start: give faces their materials and count the face-list and
     // deferred-list entries the object will ever need.
     virtual void link(scene_player& scene);

@@ -76,6 +76,7 @@ void scene_player::init() {
     sort_cameras();
 
     deferred_reserve = 0;
+    particle_reserve = 0;
     link_objects();
     for (auto& o : objects) {
         if (o->prepare() == -1) break;

@@ -41,6 +41,7 @@ public:
 
     // Link-pass counters, written by the objects' link().
     int32_t deferred_reserve = 0;
+    int32_t particle_reserve = 0;  // particles of the systems linked so far
 
     material* builtin_flat();
     material* builtin_rgb();

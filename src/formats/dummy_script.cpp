@@ -23,18 +23,9 @@ scene_object* dummy_named(scene_player& scene, std::string_view name) {
     return nullptr;
 }
 
-// The texture of the last dummy whose picture the script named so, if any.
-texture* shared_texture(scene_player& scene, std::string_view name) {
-    texture* found = nullptr;
-    for (const auto& o : scene.objects)
-        if (o->kind == OBJECT_DUMMY && o->flare_texture != nullptr && std::string_view(o->flare_texture->name) == name)
-            found = o->flare_texture;
-    return found;
-}
-
 texture* dummy_texture(scene_player& scene, const char* path, const script_token& value) {
     const std::string_view name = whole_token(value, kOwner).view();
-    if (texture* shared = shared_texture(scene, name)) return shared;
+    if (texture* shared = dummy_texture_named(scene, name)) return shared;
     texture& loaded = new_script_texture();
     if (loaded.load(scene_picture_path(path, name).c_str(), 2) != 0)
         fatal_error(error_owner(), "QXD script loader error: texture(flare) file not found!");

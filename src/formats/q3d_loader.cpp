@@ -17,9 +17,11 @@
 #include "formats/dummy_script.h"
 #include "formats/light_script.h"
 #include "formats/material_script.h"
+#include "formats/particle_script.h"
 #include "formats/patch_script.h"
 #include "formats/q3d_chunks.h"
 #include "formats/q3d_modifier_chunks.h"
+#include "formats/q3d_particle_chunks.h"
 #include "formats/q3d_patch_chunks.h"
 #include "formats/q3d_payload.h"
 #include "formats/q3d_tracks.h"
@@ -329,6 +331,15 @@ bool q3d_loader::apply(int32_t type, std::string_view name, q3d_payload& in) {
     case Q3D_MATERIAL_IDS:
         read_material_ids(in);
         return false;
+    case Q3D_PARTICLES:
+        add_object(read_particle_chunk(in), name);
+        return false;
+    case Q3D_WIND:
+        add_object(read_wind_chunk(in), name);
+        return false;
+    case Q3D_GRAVITY:
+        add_object(read_gravity_chunk(in), name);
+        return false;
     case Q3D_END:
         return in.i32() != 0;
     default:
@@ -402,7 +413,7 @@ bool q3d_loader::apply(int32_t type, std::string_view name, q3d_payload& in) {
         break;
     }
     default:
-        break;  // particles, space warps and unknown types: skipped by their size
+        break;  // unknown types: skipped by their size
     }
     return false;
 }
@@ -492,6 +503,7 @@ void load_scene(scene_player& scene, const char* base_path) {
     const std::string qxl = scene_path(base_path, ".QXL");
     const std::string qxd = scene_path(base_path, ".QXD");
     const std::string qxo = scene_path(base_path, ".QXO");
+    const std::string qxp = scene_path(base_path, ".QXP");
     if (file_exists(qxm.c_str())) load_material_script(qxm.c_str(), scene);
     append_builtin_materials(scene);
 
@@ -504,4 +516,5 @@ void load_scene(scene_player& scene, const char* base_path) {
     if (file_exists(qxl.c_str())) load_light_script(qxl.c_str(), scene);
     if (file_exists(qxd.c_str())) load_dummy_script(qxd.c_str(), scene);
     if (file_exists(qxo.c_str())) load_patch_script(qxo.c_str(), scene);
+    if (file_exists(qxp.c_str())) load_particle_script(qxp.c_str(), scene);
 }

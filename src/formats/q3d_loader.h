@@ -8,7 +8,8 @@ class scene_player;
 
 // Loads the scene of base_path: the material script base + ".QXM" when present, the built-in "FLAT"
 // and "RGB" materials, the binary scene base + ".Q3D" (required), then the light script ".QXL", the
-// dummy script ".QXD" and the patch script ".QXO", each when present. Every failure is fatal.
+// dummy script ".QXD", the patch script ".QXO" and the particle script ".QXP", each when present.
+// Every failure is fatal.
 void load_scene(scene_player& scene, const char* base_path);
 
 // Applies the chunks of a scene file to the scene, in file order, until an end chunk with a stop word

@@ -18,7 +18,13 @@ int check_texture(const texture* t, const char* null_message) {
 
 }  // namespace
 
-int AddUpdate_Texture(texture* t) { return check_texture(t, "AddUpdate_Texture: texture passed is NULL"); }
+int AddUpdate_Texture(texture* t) {
+    check_texture(t, "AddUpdate_Texture: texture passed is NULL");
+    // The spans read one packed word per texel; a grey picture holds one byte per pixel.
+    if (t->format != 2)
+        Debug_Error(error_owner(), (std::string(t->name, strnlen(t->name, sizeof t->name)) + " is not a colour picture").c_str());
+    return 0;
+}
 
 int AddUpdate_AlphaTexture(texture* t) {
     return check_texture(t, "AddUpdate_AlphaTexture: texture passed is NULL");

@@ -7,13 +7,19 @@
 #include <bit>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "display/imagebuffer.h"
+#include "display/jpeg_reader.h"
 #include "display/texture.h"
+#include "engine3d/frame_state.h"
 #include "engine3d/math_init.h"
+#include "engine3d/modifier_kinds.h"
+#include "engine3d/particle_system.h"
+#include "engine3d/patch_object.h"
 #include "engine3d/scene_player.h"
 #include "engine3d/track_key.h"
 #include "formats/q3d_loader.h"
@@ -104,13 +110,64 @@ TEST(scene_files, light_script_gives_every_lamp_a_flare) {
     }
 }
 
+// Particle sprites are read as JPEG pictures whatever their names say; they are added to the picture.
+TEST(scene_files, particle_script_names_small_colour_jpeg_sprites) {
+    const std::vector<std::string> sprites = pictures_named(data_folder / "marelo.QXP", "particle");
+    EXPECT_GE(sprites.size(), 3u);
+    for (const std::string& name : sprites) {
+        SCOPED_TRACE(name);
+        EXPECT_LE(name.size(), script_token::capacity);
+        texture p;
+        ASSERT_EQ(read_jpeg(p, (data_folder / name).string().c_str(), 2), 0);
+        EXPECT_EQ(p.format, 2) << "colour, so the rasterizer can add it";
+        EXPECT_TRUE(std::has_single_bit(static_cast<unsigned>(p.width)) && std::has_single_bit(static_cast<unsigned>(p.height)));
+        EXPECT_LE(std::max(p.width, p.height), 32);
+        EXPECT_EQ(p.pixels[0] & 0xE0E0E0, 0u) << "black corners leave no edge when added";
+    }
+}
+
+// The sprites a system filed in the frame just drawn.
+int sprites_on_screen(const scene_object& o) {
+    int faces = 0;
+    for (face3D* f : deferred_list)
+        faces += !o.faces.empty() && f >= o.faces.data() && f < o.faces.data() + o.faces.size();
+    return faces / 2;
+}
+
+// A pass of the scene as the show draws it at 60 frames a second: every particle system is seen, bound
+// to its warps, with enough sprites at once to be noticed.
+TEST(scene, particle_systems_show_sparks_bubbles_and_fireworks) {
+    loaded_scene s;
+    std::vector<const particle_system*> systems;
+    for (const auto& o : s.scene.objects)
+        if (const auto* p = dynamic_cast<const particle_system*>(o.get())) systems.push_back(p);
+    ASSERT_GE(systems.size(), 3u);
+    std::vector<int> most(systems.size(), 0);
+    for (int frame = 0; frame < 900; ++frame) {
+        s.frame.clear(0);
+        s.scene.render(frame / 900.0);
+        for (size_t i = 0; i < systems.size(); ++i) most[i] = std::max(most[i], sprites_on_screen(*systems[i]));
+    }
+    int crowds = 0;
+    for (size_t i = 0; i < systems.size(); ++i) {
+        SCOPED_TRACE(systems[i]->name);
+        EXPECT_FALSE(systems[i]->warps.empty()) << "every system moves under a wind or gravity";
+        EXPECT_EQ(systems[i]->warps.size(), systems[i]->warp_names.size()) << "every name binds";
+        EXPECT_NE(systems[i]->flare_texture, nullptr);
+        EXPECT_GE(most[i], 10) << "seen on screen";
+        crowds += most[i] >= 60;
+    }
+    EXPECT_GE(crowds, 2) << "some systems fill the sky";
+}
+
 TEST(scene, loads_with_thousands_of_faces_in_several_meshes) {
     loaded_scene s;
     EXPECT_EQ(s.scene.frame_count, scene_frames);
     int32_t faces = 0, meshes = 0;
     for (const auto& o : s.scene.objects) {
+        if (o->kind != OBJECT_MESH) continue;  // particle systems own two sprite faces per particle
         faces += face_count(*o);
-        if (o->kind == OBJECT_MESH && face_count(*o) > 0) ++meshes;
+        if (face_count(*o) > 0) ++meshes;
     }
     EXPECT_GE(meshes, 5);
     EXPECT_GE(faces, 2000);
@@ -134,13 +191,15 @@ TEST(scene, materials_are_textured_mirrored_lit_and_see_through_and_all_draw) {
     EXPECT_GT(mirrored, 0);
     EXPECT_GT(lit, 0);
     EXPECT_GT(see_through, 0);
-    // Every face has one of the script's materials: none falls back to a built-in.
-    for (const auto& o : s.scene.objects)
+    // Every mesh face has one of the script's materials: none falls back to a built-in.
+    for (const auto& o : s.scene.objects) {
+        if (o->kind != OBJECT_MESH) continue;
         for (const auto* list : {&o->faces, &o->lit_env_faces, &o->lit_faces, &o->env_faces})
             for (const face3D& f : *list) {
                 ASSERT_NE(f.mat, nullptr) << o->name;
                 EXPECT_LT(f.mat - s.scene.materials.data(), s.scene.material_count) << o->name;
             }
+    }
 }
 
 TEST(scene, at_least_two_cameras_take_turns_through_the_animation) {
@@ -226,6 +285,51 @@ TEST(scene, every_camera_draws_a_full_contrasted_picture_where_bump2D_shows_it) 
         previous = now;
     }
     EXPECT_EQ(seen.size(), s.scene.cameras.size());
+}
+
+// The fair deforms things a viewer sees: three or more kinds of modifier and a patch object whose
+// control points move, each on screen, in the band bump2D shows, in some of the frames.
+TEST(scene, modifiers_and_a_patch_object_move_things_in_view) {
+    loaded_scene s;
+    std::set<std::string> kinds;
+    std::vector<const scene_object*> deformed;
+    const patch_object* patch = nullptr;
+    for (const auto& o : s.scene.objects) {
+        for (int32_t i = 0; i < o->modifier_count; ++i) {
+            const modifier* m = o->modifiers[i];
+            kinds.insert(dynamic_cast<const Twist*>(m)     ? "Twist"
+                         : dynamic_cast<const Ripple*>(m)  ? "Ripple"
+                         : dynamic_cast<const Bend*>(m)    ? "Bend"
+                         : dynamic_cast<const Taper*>(m)   ? "Taper"
+                         : dynamic_cast<const Melt*>(m)    ? "Melt"
+                         : dynamic_cast<const Noise*>(m)   ? "Noise"
+                         : dynamic_cast<const Stretch*>(m) ? "Stretch"
+                                                           : "FFD");
+        }
+        if (o->modifier_count > 0) deformed.push_back(o.get());
+        if (o->kind == OBJECT_PATCH) patch = static_cast<const patch_object*>(o.get());
+    }
+    EXPECT_GE(kinds.size(), 3u);
+    ASSERT_NE(patch, nullptr);
+    bool animated = false;
+    for (const vector_track& t : patch->handle_tracks) animated = animated || t.count > 1;
+    EXPECT_TRUE(animated) << "the patch's control points move";
+
+    // An object is seen in a frame when one of its vertices lands inside the embossed band.
+    auto in_view = [](const scene_object& o) {
+        for (const vertex3D& v : o.vertices) {
+            if (v.stamp != frame_stamp) continue;
+            if (v.screen_x >= 0 && v.screen_x < 320 && v.screen_y >= 34 && v.screen_y <= 173) return true;
+        }
+        return false;
+    };
+    std::map<const scene_object*, int> frames_seen;
+    for (double f = 0.01; f < 1.0; f += 0.02) {
+        s.scene.render(f);
+        for (const scene_object* o : deformed) frames_seen[o] += in_view(*o);
+        frames_seen[patch] += in_view(*patch);
+    }
+    for (const auto& [o, n] : frames_seen) EXPECT_GE(n, 5) << o->name << " is seen in too few frames";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The bump light map: a warm spotlight over the middle of the band with cooler side lights, so that a
-// slope facing the centre catches the warm light and the edges of the scene pick up colour. Where the
-// scene is empty the map itself shows, so two faint searchlight beams cross behind it.
+// The bump light map: a warm spotlight over the middle of the band with cooler side lights high in the
+// corners, so that a slope facing the centre catches the warm light and the edges of the scene pick up
+// colour. The lower sides stay dark: the scrollers' darkest lines rise there. Where the scene is empty
+// the map itself shows, so two faint searchlight beams cross behind it.
 #include <cmath>
 
 #include "assets.h"
@@ -33,12 +34,12 @@ void make_light_map(const std::string& folder) {
     for (int y = 0; y < frame_height; ++y)
         for (int x = 0; x < frame_width; ++x) {
             float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
-            float spot = falloff(fx - centre_x, (fy - centre_y) * 1.25f, 150.0f);
+            float spot = falloff(fx - centre_x, (fy - centre_y) * 1.25f, 115.0f);
             float core = falloff(fx - centre_x + 18.0f, fy - centre_y + 20.0f, 55.0f);
-            float left = falloff(fx - 20.0f, fy - 70.0f, 120.0f);
-            float right = falloff(fx - 300.0f, fy - 140.0f, 120.0f);
+            float left = falloff(fx - 20.0f, fy - 30.0f, 100.0f);
+            float right = falloff(fx - 300.0f, fy - 30.0f, 100.0f);
             colour c = hex(0xB07A48) * (0.75f * spot) + hex(0xFFF0D0) * (0.45f * core) +
-                       hex(0x8A2A9A) * (0.45f * left) + hex(0x1E7AA0) * (0.45f * right) +
+                       hex(0x8A2A9A) * (0.3f * left) + hex(0x1E7AA0) * (0.3f * right) +
                        hex(0x4060A0) * (0.22f * beam(fx, fy, 40.0f, 260.0f, 0.35f, 0.07f)) +
                        hex(0xA04080) * (0.22f * beam(fx, fy, 290.0f, 260.0f, -0.42f, 0.07f));
             light.at(x, y) = c;

@@ -1,7 +1,8 @@
 // The 3D scene marelo: a night fair on a tiled plaza. A carousel turns in the middle with its horses
 // riding up and down their poles, a ferris wheel turns behind it with gondolas that stay upright, a
 // striped big top stands to the side, balloons and glass bubbles drift, two searchlights sweep the sky
-// and three lamps with flares move over it all. Three cameras take turns, five seconds each.
+// and three lamps with flares move over it all; sparks fountain from the big top, bubbles rise from the
+// carousel and fireworks burst in the sky (scene_particles). Three cameras take turns, five seconds each.
 //
 // The scene lasts 450 frames (15 seconds at 30 frames a second); the show plays it six times a loop.
 // Points are written in the file's z-up axes. bump2D later raises the picture by its red + green, so
@@ -15,7 +16,9 @@
 
 #include "assets.h"
 #include "formats/q3d_writer.h"
+#include "scene_deform.h"
 #include "scene_mesh.h"
+#include "scene_particles.h"
 #include "scene_textures.h"
 
 namespace {
@@ -24,9 +27,11 @@ constexpr float pi = std::numbers::pi_v<float>;
 constexpr int32_t last_frame = 449;
 
 // Material ids of the texture faces; the names are the material script's blocks.
-enum material_id : int32_t { FLOOR, STRIPES, SKIRT, HORSE, CHROME, STEEL, BALLOON, GLASS, BEAM, CABIN, MATERIAL_COUNT };
-const char* const material_names[MATERIAL_COUNT] = {"floor",  "stripes", "skirt", "horse", "chrome",
-                                                    "steel",  "balloon", "glass", "beam",  "cabin"};
+enum material_id : int32_t {
+    FLOOR, STRIPES, SKIRT, HORSE, CHROME, STEEL, BALLOON, GLASS, BEAM, CABIN, PENNANT, MATERIAL_COUNT
+};
+const char* const material_names[MATERIAL_COUNT] = {"floor", "stripes", "skirt", "horse", "chrome", "steel",
+                                                    "balloon", "glass", "beam", "cabin", "pennant"};
 
 const char* const material_script =
     "// Materials of the fair. Most lit materials multiply their texture by the lamps (BLEND3DS); the\n"
@@ -47,16 +52,18 @@ const char* const material_script =
     "  trasparency_type = \"ADD\"; trasparency_amount = \"150\"; lightmixtype = \"NONE\"; zsorting = \"ON\";\n"
     "}\n"
     "material \"beam\" { texture = \"marelo_beam.png\"; trasparency_type = \"ADD\"; lightmixtype = \"NONE\"; doubleface = \"ON\"; }\n"
-    "material \"cabin\" { texture = \"marelo_candy.png\"; lightmixtype = \"BLEND3DS\"; }\n";
+    "material \"cabin\" { texture = \"marelo_candy.png\"; lightmixtype = \"BLEND3DS\"; }\n"
+    "material \"pennant\" { texture = \"marelo_pennant.png\"; lightmixtype = \"NONE\"; doubleface = \"ON\"; }\n";
 
 struct lamp {
     const char* name;
     float red, green, blue;
     float flare_scale;
 };
-const lamp lamps[] = {{"lamp_warm", 1.0f, 0.82f, 0.55f, 240.0f},
-                      {"lamp_cool", 0.55f, 0.68f, 1.0f, 200.0f},
-                      {"lamp_rose", 1.0f, 0.45f, 0.7f, 160.0f}};
+// Dim enough that the lit fair stays below the scrollers' text that rises over it.
+const lamp lamps[] = {{"lamp_warm", 0.6f, 0.49f, 0.33f, 240.0f},
+                      {"lamp_cool", 0.33f, 0.41f, 0.6f, 200.0f},
+                      {"lamp_rose", 0.6f, 0.27f, 0.42f, 160.0f}};
 
 q3d_vec v3(float x, float y, float z) { return {x, y, z}; }
 
@@ -310,8 +317,8 @@ void write_lamps(q3d_writer& w) {
         vkey(0, v3(-130, 20, 220)), vkey(at_step(1, 4), v3(-40, 260, 260)), vkey(at_step(2, 4), v3(80, 180, 230)),
         vkey(at_step(3, 4), v3(-10, -120, 200)), vkey(last_frame, v3(-130, 20, 220))};
     const std::vector<q3d_vector_key> rose_colour = {
-        vkey(0, v3(1.0f, 0.45f, 0.7f)), vkey(at_step(1, 4), v3(0.6f, 0.25f, 0.45f)), vkey(at_step(2, 4), v3(1.0f, 0.45f, 0.7f)),
-        vkey(at_step(3, 4), v3(0.6f, 0.25f, 0.45f)), vkey(last_frame, v3(1.0f, 0.45f, 0.7f))};
+        vkey(0, v3(0.6f, 0.27f, 0.42f)), vkey(at_step(1, 4), v3(0.36f, 0.15f, 0.27f)), vkey(at_step(2, 4), v3(0.6f, 0.27f, 0.42f)),
+        vkey(at_step(3, 4), v3(0.36f, 0.15f, 0.27f)), vkey(last_frame, v3(0.6f, 0.27f, 0.42f))};
     const q3d_vec start[] = {warm.front().value, cool.front().value, v3(170, 140, 240)};
     for (int i = 0; i < 3; ++i) w.light(lamps[i].name, lamps[i].red, lamps[i].green, lamps[i].blue, start[i]);
     w.vector_track(Q3D_LIGHT_POSITION_TRACK, "lamp_warm", Q3D_KEYS_TCB, warm);
@@ -379,6 +386,9 @@ void make_scene(const std::string& folder) {
     make_scene_textures(folder);
     write_text(folder + "/marelo.QXM", material_script);
     write_text(folder + "/marelo.QXL", light_script());
+    write_text(folder + "/marelo.QXO", sail_script());
+    make_particle_textures(folder);
+    write_text(folder + "/marelo.QXP", particle_script());
 
     q3d_writer w;
     w.frame_range(0, last_frame);
@@ -391,8 +401,12 @@ void make_scene(const std::string& folder) {
     write_mesh(w, "big_top", "", STRIPES, v3(215, 235, 0), big_top());
     write_floaters(w);
     write_searchlights(w);
+    write_fair_deformers(w, {{PENNANT, material_names[PENNANT]}, {BALLOON, material_names[BALLOON]},
+                             {STRIPES, material_names[STRIPES]}, {CHROME, material_names[CHROME]}},
+                         last_frame);
     write_lamps(w);
     write_cameras(w);
+    write_particles(w);
     w.end();
     const std::string path = folder + "/marelo.Q3D";
     if (!w.save(path.c_str())) {

@@ -47,20 +47,22 @@ canvas stripes() {
     return p;
 }
 
-// A checker of violet and sand tiles with dark grout and a little grain.
+// A checker of violet and deep teal tiles with grey-green grout and sapphire inlays. bump2D raises the
+// picture by red + green, and every colour here has the same red + green: the plaza shows its pattern
+// in colour but lies flat in the relief, so the text that rises over it most of the time reads.
 canvas floor_tiles() {
     canvas p(128, 128);
-    const colour violet = hex(0x382450), sand = hex(0x806440), grout = hex(0x100810);
+    const colour violet = hex(0x281048), teal = hex(0x102830), grout = hex(0x1C1C14), inlay = hex(0x142468);
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             const int tx = x / 32, ty = y / 32;
-            const float grain = 0.9f + 0.1f * value_noise(fx(x), fx(y), 8.0f, 41);
-            colour c = ((tx + ty) % 2 == 0 ? violet : sand) * grain;
-            // A diamond inlay in every sand tile.
+            const float grain = 0.97f + 0.03f * value_noise(fx(x), fx(y), 8.0f, 41);
+            colour c = (tx + ty) % 2 == 0 ? violet : teal;
+            // A diamond inlay in every teal tile.
             const float dx = std::fabs(fx(x % 32) - 16.0f), dy = std::fabs(fx(y % 32) - 16.0f);
-            if ((tx + ty) % 2 != 0 && dx + dy < 7.0f) c = gold * (0.8f * grain);
+            if ((tx + ty) % 2 != 0 && dx + dy < 7.0f) c = inlay;
             if (x % 32 < 2 || y % 32 < 2) c = grout;
-            p.at(x, y) = c;
+            p.at(x, y) = c * grain;
         }
     return p;
 }
@@ -165,6 +167,22 @@ canvas flare() {
     return p;
 }
 
+// Chevrons pointing along the streamer in gold, red and a deep blue, with cream edges.
+canvas pennant() {
+    canvas p(64, 32);
+    const colour blue = hex(0x2030A0);
+    const colour bands[3] = {gold, red, blue};
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const float across = std::fabs(fx(y) - 16.0f);
+            const int band = static_cast<int>(std::floor((fx(x) + across) / 8.0f));
+            colour c = bands[band % 3];
+            if (across > 13.0f) c = cream * 0.9f;
+            p.at(x, y) = c;
+        }
+    return p;
+}
+
 }  // namespace
 
 void make_scene_textures(const std::string& folder) {
@@ -177,4 +195,5 @@ void make_scene_textures(const std::string& folder) {
     save(folder, "marelo_pearl.png", pearl());
     save(folder, "marelo_beam.png", beam());
     save(folder, "marelo_flare.png", flare());
+    save(folder, "marelo_pennant.png", pennant());
 }

@@ -15,6 +15,7 @@ inline constexpr const char* scene_texture_files[] = {
     "marelo_pearl.png",    // soap-bubble swirls for the glass bubbles
     "marelo_beam.png",     // a searchlight beam fading with height
     "marelo_flare.png",    // a star-shaped lamp flare, added to the picture
+    "marelo_pennant.png",  // chevrons for the streamer on the big top, drawn unlit
 };
 
 void make_scene_textures(const std::string& folder);

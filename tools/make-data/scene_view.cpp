@@ -1,6 +1,6 @@
 // scene-view: a looking aid for the scene, not part of the build's output. Draws the scene of a Data
 // folder at the given fractions of its animation and writes, for each, the drawn frame and the frame
-// as bump2D embosses it with the show's light map:
+// as bump2D embosses it with the show's light map (fractions in increasing order):
 //   scene-view DATA_FOLDER OUTPUT_PREFIX FRACTION...
 #include <cstdio>
 #include <cstdlib>
@@ -54,9 +54,16 @@ int main(int argc, char** argv) {
     bump.init();
     math_init();
 
+    // The show draws 900 frames a pass at 60 frames a second; the frames before each fraction are drawn
+    // too, so that particles have the history they have in the show.
+    constexpr double show_step = 1.0 / 900.0;
+    double drawn = 0.0;
     for (int i = 3; i < argc; ++i) {
+        const double at = std::atof(argv[i]);
+        for (; drawn + show_step < at; drawn += show_step) scene.render(drawn);
+        drawn = at;
         frame.clear(0);
-        scene.render(std::atof(argv[i]));
+        scene.render(at);
         bump.render(0);
         const std::string name = prefix + "_" + std::to_string(i - 3);
         write_png(name + "_raw.png", to_canvas(frame));

@@ -70,7 +70,7 @@ TEST_F(q3d_load, WalkEndsAtTheEndOfTheDataWithoutAnEndChunk) {
 }
 
 TEST_F(q3d_load, UnreadTypesAreSkippedByTheirSize) {
-    for (int32_t type : std::initializer_list<int32_t>{57, 200, -5, 72, 99, Q3D_PARTICLES, Q3D_WIND, Q3D_GRAVITY, 23, 47, 55, 63, 70,
+    for (int32_t type : std::initializer_list<int32_t>{57, 200, -5, 72, 99, 23, 47, 55, 63, 70,
                          Q3D_PATCH_VERTEX_TRACK}) {
         scene_player s;
         q3d_writer w;

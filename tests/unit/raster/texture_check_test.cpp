@@ -36,6 +36,15 @@ TEST(texture_check, stops_on_a_missing_texture) {
                 "AddUpdate_AlphaTexture: texture passed is NULL");
 }
 
+// A grey picture keeps one byte per pixel, too little for the spans' packed reads; an alpha map is
+// never drawn and may be grey.
+TEST(texture_check, drawn_textures_hold_packed_colour_pixels) {
+    auto grey = make_texture(8, 8, black, "GREY.JPG");
+    grey->format = 0;
+    EXPECT_EXIT(AddUpdate_Texture(grey.get()), ::testing::ExitedWithCode(1), "GREY\\.JPG is not a colour picture");
+    EXPECT_EQ(AddUpdate_AlphaTexture(grey.get()), 0);
+}
+
 TEST(texture_check, preparing_a_material_checks_both_maps) {
     auto good = make_texture(8, 8, black);
     auto bad = make_texture(8, 12, black, "SKY.JPG");
