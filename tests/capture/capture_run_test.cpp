@@ -12,20 +12,13 @@
 #include "base/whole_file.h"
 #include "capture_checks.h"
 #include "media_reader.h"
-#include "render_runner.h"
+#include "render_process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int32_t rate = 22050;  // the mixing rate the show asks for
-
-std::vector<std::string> names_in(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // The module as libopenmpt plays it from its start, undithered, samples first .. first + count - 1 (stereo).
 std::vector<int16_t> module_samples(int64_t first, size_t count) {

@@ -6,7 +6,7 @@
 
 #include "capture_checks.h"
 #include "partial_file.h"
-#include "render_runner.h"
+#include "render_process.h"
 #include "wav_writer.h"
 
 namespace fs = std::filesystem;

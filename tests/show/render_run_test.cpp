@@ -1,20 +1,11 @@
 // carnival-render as a program: exit statuses, the files it writes, and the same frames on every run.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
-#include "render_runner.h"
+#include "render_process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::string> names_in(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST(RenderRun, BadCommandLineExitsWithTwo) {
     const std::pair<const char*, const char*> cases[] = {

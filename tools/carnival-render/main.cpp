@@ -10,6 +10,7 @@
 #include "app/intro.h"
 #include "base/program_folder.h"
 #include "frame_plan.h"
+#include "gallery_run.h"
 #include "png_writer.h"
 #include "render_options.h"
 #include "show_capture.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
         std::fputs(render_usage, stdout);
         return 0;
     }
+    if (options.gallery()) return run_gallery(options);
 
     const frame_plan plan = plan_frames(options);
     const int32_t digits = frame_name_digits(plan, options);

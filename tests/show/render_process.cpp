@@ -1,8 +1,9 @@
-#include "render_runner.h"
+#include "render_process.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -21,8 +22,6 @@ run_result run_render(const std::string& args) {
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
 }
 
-std::string data_option() { return std::string("--data ") + CARNIVAL_DATA_DIR; }
-
 std::string file_bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -35,4 +34,13 @@ scratch_folder::scratch_folder() : path_(fs::temp_directory_path() / ("carnival_
 scratch_folder::~scratch_folder() {
     std::error_code ignored;
     fs::remove_all(path_, ignored);
+}
+
+std::string data_option() { return std::string("--data ") + CARNIVAL_DATA_DIR; }
+
+std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
