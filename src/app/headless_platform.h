@@ -9,12 +9,12 @@
 #include "app/tick_source.h"
 #include "display/imagebuffer.h"
 
-// The show's surroundings with no window and no sound device. Time is simulated: each present moves the
-// clock on by the length of one frame at the chosen rate, so frame n begins at n x 1000 / fps ms and is
-// drawn with the time measured at the end of frame n - 1, exactly as playback at that rate would draw it.
-// Sound is silent but keeps the module player's state (the song must exist; the volume can be read back),
-// and tells a listener every master-volume change with the clock time it happened at, so that a recorder
-// can mix the music as playback would.
+// The show's surroundings with no window and no sound device. Time is simulated: frame n lasts from
+// n / fps to (n + 1) / fps seconds. The clock reads the frame's beginning while it is being drawn and its
+// end once its pixels are complete, so frame n is the show at exactly n / fps (the ending's clock
+// included), as playback at that rate draws it. Sound is silent but keeps the module player's state (the
+// song must exist; the volume can be read back), and tells a listener every master-volume change with the
+// clock time it happened at, so that a recorder can mix the music as playback would.
 class headless_platform : public intro_platform {
 public:
     explicit headless_platform(int32_t fps);
@@ -24,12 +24,12 @@ public:
     void set_frame_sink(frame_sink sink) { sink_ = std::move(sink); }
 
     // Hears every master-volume change (already clamped as the player clamps it) with the simulated clock.
-    using volume_sink = std::function<void(int volume, uint32_t clock_ms)>;
+    using volume_sink = std::function<void(int volume, double clock_ms)>;
     void set_volume_sink(volume_sink sink) { volume_sink_ = std::move(sink); }
 
     int64_t frames_presented() const { return presented_; }
-    // When frame index begins, in ms of the simulated clock.
-    uint32_t frame_start_ms(int64_t index) const;
+    // When frame index begins, in ms of the simulated clock (index x 1000 / fps).
+    double frame_start_ms(int64_t index) const;
     bool close_requested() const { return closed_; }
     int master_volume() const { return volume_; }
     int mixing_rate() const { return rate_; }  // 0 before the sound started
@@ -40,6 +40,7 @@ public:
     window_handle main_window() override { return nullptr; }
     tick_source& ticks() override { return clock_; }
     imagebuffer* display_create(const intro_settings& settings) override;
+    void frame_drawn() override;
     void display_present() override;
     void raise_priority() override {}
     bool sound_init(int mixing_rate) override;

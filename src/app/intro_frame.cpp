@@ -43,6 +43,7 @@ void intro_frame() {
     draw_loop_layers(demo_time);
     draw_loop_flashes(demo_time);
     compose_frame();
+    show_platform->frame_drawn();
     demo_time = main_clock.tick();
     show_platform->display_present();
 }

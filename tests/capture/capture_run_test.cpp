@@ -128,9 +128,11 @@ void check_soundtrack(const fs::path& f) {
     std::transform(music.begin(), music.end(), module_sound.begin(), [](int16_t s) { return s / 32768.0f; });
     const size_t halfway = static_cast<size_t>(2 * (98 * rate - first)), window = 2 * rate / fps;
     EXPECT_NEAR(rms(wav.sound, halfway, window) / rms(module_sound, halfway, window), 0.5, 0.04);
-    const size_t last_frame = wav.sound.size() - window;
-    EXPECT_GT(rms(module_sound, last_frame, window), 0.003);  // the music itself still plays there
-    EXPECT_EQ(rms(wav.sound, last_frame, window), 0.0);
+    // The last frame's own samples (1102 or 1103 of them at 20 frames per second).
+    const int64_t last_begins = ((first_frame + static_cast<int64_t>(frames) - 1) * rate + fps - 1) / fps;
+    const size_t last_frame = static_cast<size_t>(2 * (last_begins - first)), last_size = wav.sound.size() - last_frame;
+    EXPECT_GT(rms(module_sound, last_frame, last_size), 0.003);  // the music itself still plays there
+    EXPECT_EQ(rms(wav.sound, last_frame, last_size), 0.0);
 }
 
 void check_video_sound(const fs::path& f) {

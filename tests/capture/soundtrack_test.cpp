@@ -54,6 +54,11 @@ TEST_F(soundtrack_fixture, TimesOfTheShowBecomeSamples) {
     EXPECT_EQ(music_.sample_at_frame(60, 60), rate);
     EXPECT_EQ(music_.sample_at_frame(1, 60), 368);
     EXPECT_EQ(music_.sample_at_frame(2, 60), 735);
+    // The show's clock at a frame's start (frame x 1000 / fps ms, in floating point) is the frame's sample.
+    for (const int32_t fps : {24, 30, 50, 60, 144})
+        for (int64_t frame = 0; frame < 10 * fps; ++frame)
+            ASSERT_EQ(music_.sample_at_ms(static_cast<double>(frame) * 1000.0 / fps), music_.sample_at_frame(frame, fps))
+                << frame << " at " << fps;
 }
 
 TEST_F(soundtrack_fixture, AtFullVolumeItIsTheModule) {

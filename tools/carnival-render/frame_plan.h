@@ -4,10 +4,10 @@
 
 #include "render_options.h"
 
-// Frames are counted from the start of the show; frame n begins at floor(n x 1000 / fps) ms.
+// Frames are counted from the start of the show; frame n is the show at n / fps seconds.
 inline constexpr int64_t no_frame = std::numeric_limits<int64_t>::max();
 
-// The first frame that begins at or after the time, and the last that begins at or before it.
+// The first frame at or after the time, and the last at or before it.
 int64_t first_frame_at(double seconds, int32_t fps);
 int64_t last_frame_by(double seconds, int32_t fps);
 

@@ -15,7 +15,7 @@ public:
     struct slot {
         av_frame_ptr picture;
         int64_t frame;      // index from the start of the show
-        uint32_t clock_ms;  // the show's clock when the picture was presented
+        double clock_ms;    // the show's clock when the picture was presented
     };
 
     // False from ok() when the pictures could not be allocated.

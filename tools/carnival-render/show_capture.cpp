@@ -31,7 +31,7 @@ show_capture::~show_capture() { give_up(); }
 bool show_capture::start(int32_t frame_width, int32_t frame_height, std::string& error) {
     started_ = std::chrono::steady_clock::now();
     if (open_output(frame_width, frame_height, error)) {
-        platform_.set_volume_sink([this](int volume, uint32_t clock_ms) { music_.set_master_volume(volume, clock_ms); });
+        platform_.set_volume_sink([this](int volume, double clock_ms) { music_.set_master_volume(volume, clock_ms); });
         platform_.set_frame_sink([this](const imagebuffer& frame, int64_t index) { take_frame(frame, index); });
         return true;
     }

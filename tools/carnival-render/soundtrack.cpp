@@ -1,6 +1,7 @@
 #include "soundtrack.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <sstream>
 
@@ -34,11 +35,15 @@ bool soundtrack::open(const std::string& path, int32_t rate, std::string& error)
     return true;
 }
 
-int64_t soundtrack::sample_at_ms(uint32_t ms) const { return (static_cast<int64_t>(ms) * rate_ + 999) / 1000; }
+// The clock reads n x 1000 / fps ms; the tolerance keeps a time that falls on a sample from rounding up
+// to the next one.
+int64_t soundtrack::sample_at_ms(double ms) const {
+    return static_cast<int64_t>(std::ceil(ms * rate_ / 1000.0 - 1e-6));
+}
 
 int64_t soundtrack::sample_at_frame(int64_t frame, int32_t fps) const { return (frame * rate_ + fps - 1) / fps; }
 
-void soundtrack::set_master_volume(int volume, uint32_t clock_ms) {
+void soundtrack::set_master_volume(int volume, double clock_ms) {
     const std::lock_guard<std::mutex> hold(changes_lock_);
     changes_.push_back({sample_at_ms(clock_ms), volume});
 }

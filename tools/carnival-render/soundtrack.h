@@ -26,12 +26,12 @@ public:
     int32_t rate() const { return rate_; }
 
     // The first sample at or after a time of the show.
-    int64_t sample_at_ms(uint32_t ms) const;
+    int64_t sample_at_ms(double ms) const;
     int64_t sample_at_frame(int64_t frame, int32_t fps) const;
 
     // From clock_ms of the show on, the music plays at this master volume. Changes come in time order;
     // one thread may tell them while another reads.
-    void set_master_volume(int volume, uint32_t clock_ms);
+    void set_master_volume(int volume, double clock_ms);
 
     // Mixes the next count samples into out (interleaved 16-bit, left first) and moves on.
     void read(int16_t* out, size_t count);
