@@ -2,6 +2,7 @@
 
 #include "app/intro.h"
 #include "app/intro_objects.h"
+#include "app/intro_schedule.h"
 #include "app/intro_steps.h"
 #include "display/pixels.h"
 
@@ -35,7 +36,7 @@ void compose_frame() {
 
 void restart_main_clock() {
     demo_time = 0.0;
-    main_clock.set_duration(90.0);
+    main_clock.set_duration(loop_seconds);
     main_clock.start();
 }
 
