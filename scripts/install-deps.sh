@@ -7,8 +7,10 @@ packages=(
   cmake ninja-build g++ clang pkg-config make
   libpng-dev libjpeg-dev
   libgtest-dev libbenchmark-dev libembree-dev
+  libosmesa6-dev libgl-dev
   libclang-rt-14-dev
   libsdl2-dev libopenmpt-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   libassimp-dev assimp-utils
   xvfb xauth xdotool x11-utils x11-apps imagemagick xfonts-base
 )

@@ -2,7 +2,8 @@
 // general-purpose triangle ray tracing kernel, also one thread) tracing the same frames of the same scene
 // tessellated: the same camera rays, a shadow ray to each lamp from each hit, one mirror bounce from each
 // lit hit and the shadow rays from its hit, with the same shading arithmetic. Frames alternate between
-// the two so that both see the same load on a shared machine.
+// the two so that both see the same load on a shared machine, and each is timed by the CPU time of the
+// thread that traces, which other programs on the machine do not lengthen.
 //
 // Usage: ray_peer_bench SCENE [FRAMES] [SEGMENTS]   (SCENE a base path as load_ray_scene takes it;
 // FRAMES spread over the window, default 60; SEGMENTS around a tessellated sphere, default 48)
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +28,16 @@
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
+// The CPU time of the calling thread, as a std::chrono clock.
+struct clock_type {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<clock_type, duration>;
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(duration(std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec)));
+    }
+};
 
 struct mesh {
     std::vector<float> vertices;  // x, y, z
@@ -280,7 +291,7 @@ int main(int argc, char** argv) {
 
     const double our_rate = static_cast<double>(our_counts.total()) / seconds(our_time);
     const double peer_rate = static_cast<double>(peer_counts.total()) / seconds(peer_time);
-    std::printf("%d frames of 320x240, one thread each, frames alternating\n", frames);
+    std::printf("%d frames of 320x240, one thread each, frames alternating, CPU time of the thread\n", frames);
     std::printf("ray tracer: %lld rays (%lld primary, %lld shadow, %lld reflection) in %.3f s: %.2f Mrays/s, %.1f frames/s\n",
                 static_cast<long long>(our_counts.total()), static_cast<long long>(our_counts.primary),
                 static_cast<long long>(our_counts.shadow), static_cast<long long>(our_counts.reflection),
