@@ -8,8 +8,8 @@
 #include "app/headless_platform.h"
 #include "app/intro.h"
 #include "base/program_folder.h"
+#include "display/png_writer.h"
 #include "frame_plan.h"
-#include "png_writer.h"
 #include "render_options.h"
 
 namespace {
