@@ -10,6 +10,7 @@
 #include "base/program_folder.h"
 #include "display/png_writer.h"
 #include "frame_plan.h"
+#include "gallery_run.h"
 #include "render_options.h"
 
 namespace {
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
         std::fputs(render_usage, stdout);
         return 0;
     }
+    if (options.gallery()) return run_gallery(options);
 
     const frame_plan plan = plan_frames(options);
     const int32_t digits = frame_name_digits(plan, options);

@@ -20,7 +20,16 @@ const char* const render_usage =
     "  --data DIR                 the data folder (default: Data beside this program)\n"
     "  --help                     this text\n"
     "\n"
-    "A bad command line exits with status 2.\n";
+    "The effect gallery: the effects the show does not schedule, each over the whole 90-second loop.\n"
+    "  --effects                  list the gallery's effects, one a line\n"
+    "  --effect NAME              render that effect, at --at S -o FILE.png, or from --from S to --to S\n"
+    "                             into --out-dir DIR (frame files as above); without --out-dir the\n"
+    "                             frames are only computed, and the effect's time a frame is printed\n"
+    "  --effect-sheet FILE.png    every effect at --at S (default 40) as a labelled tile of one picture\n"
+    "  --source FILE              the picture (PNG, JPEG or PCX, at most 320x240) that effects work on;\n"
+    "                             by default the show's frame at the same time\n"
+    "\n"
+    "A bad command line, or an unknown effect name, exits with status 2.\n";
 
 namespace {
 
@@ -48,7 +57,34 @@ bool parse_fps(const char* text, int32_t& out, std::string& error) {
     return true;
 }
 
+bool check_gallery_combination(const render_options& o, std::string& error) {
+    const auto beyond_loop = [](const std::optional<double>& s) { return s && *s > 90.0; };
+    if (int(o.list_effects) + int(!o.effect.empty()) + int(!o.effect_sheet.empty()) > 1)
+        error = "choose one of --effects, --effect and --effect-sheet";
+    else if (o.ending_at) error = "--ending-at is for the show, not the effect gallery";
+    else if (o.list_effects && (o.at || o.from || o.to || !o.output.empty() || !o.out_dir.empty() || !o.source.empty()))
+        error = "--effects takes no other option";
+    else if (!o.effect_sheet.empty() && (o.from || o.to || !o.output.empty() || !o.out_dir.empty()))
+        error = "--effect-sheet takes only --at, --source, --fps and --data";
+    else if (beyond_loop(o.at) || beyond_loop(o.from) || beyond_loop(o.to))
+        error = "the gallery's effects run over the 90-second loop: times from 0 to 90";
+    else if (o.effect.empty()) return true;
+    else if (o.at && o.output.empty()) error = "--at needs -o FILE.png";
+    else if (!o.output.empty() && !o.at) error = "-o is for --at; a sequence goes to --out-dir";
+    else if (o.at && (o.from || o.to || !o.out_dir.empty())) error = "--at cannot be combined with --from, --to or --out-dir";
+    else if (!o.out_dir.empty() && !o.from) error = "--out-dir needs --from";
+    else if (o.from.has_value() != o.to.has_value()) error = "--from and --to go together";
+    else if (o.from && *o.to < *o.from) error = "--to is before --from";
+    else if (!o.at && !o.from) error = "--effect needs --at, or --from and --to (see --help)";
+    return error.empty();
+}
+
 bool check_combination(const render_options& o, std::string& error) {
+    if (o.gallery()) return check_gallery_combination(o, error);
+    if (!o.source.empty()) {
+        error = "--source is for --effect and --effect-sheet";
+        return false;
+    }
     if (o.at && o.output.empty()) error = "--at needs -o FILE.png";
     else if (!o.output.empty() && !o.at) error = "-o is for --at; a sequence goes to --out-dir";
     else if (o.at && (o.from || o.to || !o.out_dir.empty())) error = "--at cannot be combined with --from, --to or --out-dir";
@@ -70,8 +106,13 @@ bool parse_render_options(int argc, const char* const* argv, render_options& opt
             options.help = true;
             return true;
         }
+        if (arg == "--effects") {
+            options.list_effects = true;
+            continue;
+        }
         const bool takes_value = arg == "--at" || arg == "-o" || arg == "--from" || arg == "--to" ||
-                                 arg == "--out-dir" || arg == "--ending-at" || arg == "--fps" || arg == "--data";
+                                 arg == "--out-dir" || arg == "--ending-at" || arg == "--fps" || arg == "--data" ||
+                                 arg == "--effect" || arg == "--effect-sheet" || arg == "--source";
         if (!takes_value) {
             error = "unknown option '" + std::string(arg) + "' (see --help)";
             return false;
@@ -92,6 +133,9 @@ bool parse_render_options(int argc, const char* const* argv, render_options& opt
             ok = false;
         } else if (arg == "-o") options.output = value;
         else if (arg == "--out-dir") options.out_dir = value;
+        else if (arg == "--effect") options.effect = value;
+        else if (arg == "--effect-sheet") options.effect_sheet = value;
+        else if (arg == "--source") options.source = value;
         else options.data_dir = value;
         if (!ok) return false;
     }

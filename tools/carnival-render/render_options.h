@@ -13,6 +13,15 @@ struct render_options {
     std::optional<double> ending_at;  // --ending-at: Esc is pressed then
     int32_t fps = 60;
     std::string data_dir;             // --data; empty: the Data folder beside the program
+    // The effect gallery (effect_gallery.h): --effects lists it, --effect renders one effect at --at or
+    // from --from to --to, --effect-sheet draws them all into one picture; --source replaces the show's
+    // frames as the picture the effects work on.
+    bool list_effects = false;
+    std::string effect;
+    std::string effect_sheet;
+    std::string source;
+
+    bool gallery() const { return list_effects || !effect.empty() || !effect_sheet.empty(); }
 };
 
 // Reads the command line. On a bad one returns false with a message naming what is wrong.

@@ -1,0 +1,91 @@
+// Every effect of the library renders frame after frame without a single allocation once it is
+// initialised, and so do the line and path drawers.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "fx2d/Mosaic2D.h"
+#include "fx2d/Rainbow2D.h"
+#include "fx2d/Rubbing2D.h"
+#include "fx2d/Sniper2D.h"
+#include "fx2d/blur2D.h"
+#include "fx2d/clouds2D.h"
+#include "fx2d/noise2D.h"
+#include "fx2d/noisetable2D.h"
+#include "fx2d/path_draw.h"
+#include "fx2d/plasma2D.h"
+#include "fx2d/tomato2D.h"
+#include "fx2d/zblur.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// Allocations made by 30 frames of the effect after its init.
+template <class Effect, class Setup>
+long frame_allocations(Setup setup) {
+    imagebuffer target(320, 240), second(320, 240);
+    for (int32_t k = 0; k < target.count; ++k) target.pixels[k] = uint32_t(k) * 2654435761u;
+    Effect fx;
+    fx.set_imagebuffer(&target);
+    setup(fx, second);
+    fx.init();
+    const long before = allocations.load();
+    for (int frame = 0; frame < 30; ++frame) fx.render(frame / 30.0);
+    return allocations.load() - before;
+}
+
+constexpr auto no_setup = [](auto&, imagebuffer&) {};
+
+TEST(EffectAllocation, FramesAllocateNothing) {
+    const long probe = allocations.load();
+    ::operator delete(::operator new(16));  // the counter sees this program's allocations
+    ASSERT_EQ(allocations.load(), probe + 1);
+
+    EXPECT_EQ(frame_allocations<blur2D>([](blur2D& b, imagebuffer&) { b.set_center(100, 80, 0.2f); }), 0);
+    EXPECT_EQ(frame_allocations<zblur>([](zblur& z, imagebuffer& in) { z.set_imagein(&in); }), 0);
+    EXPECT_EQ(frame_allocations<Rainbow2D>(no_setup), 0);
+    EXPECT_EQ(frame_allocations<Rubbing2D>([](Rubbing2D& r, imagebuffer& out) { r.set_imageout(&out); }), 0);
+    EXPECT_EQ(frame_allocations<Mosaic2D>(no_setup), 0);
+    EXPECT_EQ(frame_allocations<Sniper2D>(no_setup), 0);
+    EXPECT_EQ(frame_allocations<tomato2D>(no_setup), 0);
+    EXPECT_EQ(frame_allocations<noise2D>(no_setup), 0);
+    EXPECT_EQ(frame_allocations<clouds2D>(no_setup), 0);
+    EXPECT_EQ(frame_allocations<noisetable2D>(no_setup), 0);
+    EXPECT_EQ(frame_allocations<plasma2D>(no_setup), 0);
+    EXPECT_EQ(frame_allocations<plasma2D>([](plasma2D& p, imagebuffer&) { p.set_feedback(1, 2, 3); }), 0);
+}
+
+TEST(EffectAllocation, PathsAllocateNothing) {
+    imagebuffer target(320, 240), copy(320, 240);
+    spline2D path;
+    const long before = allocations.load();
+    for (int i = 0; i < 60; ++i) path.add_point(float(i * 5), float(100 + (i % 7) * 10));
+    path.path_tangents();
+    for (int frame = 0; frame < 10; ++frame) {
+        path.rotate_path(160, 120, float(frame * 7));
+        draw_path(path, 200, 255, 255, 255, target);
+        draw_path_aa(path, 200, 255, 255, 255, target);
+        tomato2D::blur_image(target, copy);
+    }
+    EXPECT_EQ(allocations.load() - before, 0);
+}
+
+}  // namespace
