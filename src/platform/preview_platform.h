@@ -5,11 +5,12 @@
 #include "platform/module_player.h"
 
 // The previewer's surroundings: the simulated clock and the buffers of the headless platform (the
-// previewer puts the clock where the frame it draws belongs), with the music really played, which the
-// previewer pauses and moves, and its window as the owner of message boxes.
+// previewer puts the clock where the frame it draws belongs), with the music decoded by libopenmpt and,
+// with an output, really played, which the previewer pauses and moves; its window owns message boxes.
+// Without an output (the data check) the module is still read and parsed, so a broken one is found.
 class preview_platform final : public headless_platform {
 public:
-    explicit preview_platform(int32_t fps) : headless_platform(fps) {}
+    preview_platform(int32_t fps, bool audio_output) : headless_platform(fps), audio_output_(audio_output) {}
 
     void set_window(SDL_Window* window) { window_ = window; }
     module_player& music() { return music_; }
@@ -23,6 +24,7 @@ public:
     void sound_set_master_volume(int volume) override { music_.set_master_volume(volume); }
 
 private:
+    bool audio_output_;
     SDL_Window* window_ = nullptr;
     module_player music_;
 };
