@@ -1,5 +1,5 @@
-// Writes the fuzzers' seed corpora into DIR/q3d_loader_fuzz and DIR/script_reader_fuzz: scene files
-// built with the Q3D writer (every chunk the loader reads) and a few scripts.
+// Writes the fuzzers' seed corpora into DIR/<target>: scene files built with the Q3D writer (every chunk
+// the loader reads), a few scripts of each kind, and pictures of every kind the readers take.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -8,6 +8,7 @@
 #include "formats/q3d_deform_records.h"
 #include "formats/q3d_particle_writer.h"
 #include "formats/q3d_writer.h"
+#include "picture_seeds.h"
 
 namespace {
 
@@ -174,6 +175,27 @@ int main(int argc, char** argv) {
                           "  texture = \"spark.jpg\"; scale_x = \"4000\"; }\n"
                           "windWSM \"breeze\" { strength = \"-3\"; turbolence = \"0.2\"; }\ngravityWSM \"fall\" { decay = \"1\"; }"));
     ok = ok && write(scripts / "broken.qxm", text("material \"open { key = \"value; other \"x\""));
+
+    // The script kinds, naming the pictures and objects of the scene their targets set up.
+    const struct {
+        const char* target;
+        const char* script;
+    } kinds[] = {
+        {"material_script_fuzz", "material \"a\" {texture=\"stripes.PNG\"; envmap=\"flare.pcx\"; mapsmixtype=\"add\";}\n"
+                                 "material \"b\" {trasparency_type=\"flare.pcx\"; trasparency_amount=\"128\";}"},
+        {"light_script_fuzz", "light \"lamp\" {texture=\"flare.pcx\"; scale_x=\"2,5\"; near_radius=\"10\";}\n"
+                              "light \"sun\" {texture=\"NONE\"; far_radius=\"900\";}"},
+        {"dummy_script_fuzz", "dummy \"d1\" {texture=\"Stripes.png\"; scale_x=\"40\";}\n"
+                              "dummy \"d2\" {texture=\"Stripes.png\"; scale_y=\"80\";} dummy \"box\" {}"},
+        {"particle_script_fuzz", "particle \"sparks\" {max_particles=\"6\"; texture=\"spark.jpg\"; life=\"12,5\";}\n"
+                                 "windWSM \"breeze\" {strength=\"2\"; turbolence=\"0,5\";} gravityWSM \"pull\" {decay=\"1\";}"},
+        {"patch_script_fuzz", "patch \"sail\" {u_steps=\"8,5\"; v_steps=\"3\"; swap_normals=\"ON\";} patch \"box\" {}"},
+    };
+    for (const auto& k : kinds) {
+        std::filesystem::create_directories(dir / k.target);
+        ok = ok && write(dir / k.target / "seed.txt", text(k.script));
+    }
+    ok = ok && write_picture_seeds(dir);
     if (!ok) {
         std::fprintf(stderr, "fuzz_seeds: cannot write into %s\n", argv[1]);
         return 1;

@@ -12,6 +12,15 @@ artifacts="$build/fuzz-artifacts"
 rm -rf "$seeds"
 mkdir -p "$seeds" "$artifacts"
 "$build/fuzz_seeds" "$seeds"
+# The show's own files seed the readers of their kinds.
+mkdir -p "$seeds/module_fuzz"
+cp "$build"/Data/*.png "$seeds/png_reader_fuzz/"
+cp "$build"/Data/*.jpg "$seeds/jpeg_reader_fuzz/"
+cp "$build"/Data/*.xm "$seeds/module_fuzz/"
+cp "$build"/Data/*.QXM "$seeds/material_script_fuzz/"
+cp "$build"/Data/*.QXL "$seeds/light_script_fuzz/"
+cp "$build"/Data/*.QXP "$seeds/particle_script_fuzz/" 2>/dev/null || true
+cp "$build"/Data/*.QXO "$seeds/patch_script_fuzz/" 2>/dev/null || true
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

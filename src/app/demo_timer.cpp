@@ -11,9 +11,10 @@ void demo_timer::start() {
 }
 
 double demo_timer::tick() {
-    const uint32_t now = ticks_->now_ms();
+    const double now = ticks_->now_ms();
     ++frames_;
-    // Unsigned difference: right across a wrap of the 32-bit count.
-    elapsed_ = double(uint32_t(now - start_tick_));
+    // Right across a wrap of the 32-bit count too.
+    elapsed_ = now - start_tick_;
+    if (elapsed_ < 0) elapsed_ += tick_wrap_ms;
     return elapsed_ * 0.001 / duration_;
 }

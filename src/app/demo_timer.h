@@ -22,14 +22,14 @@ public:
     double average_fps() const { return frames_ / elapsed_seconds(); }
 
     double duration() const { return duration_; }
-    uint32_t start_tick() const { return start_tick_; }
+    double start_tick() const { return start_tick_; }
     double elapsed_ms() const { return elapsed_; }
     int32_t frames() const { return frames_; }
 
 private:
     tick_source* ticks_;
     double duration_ = 0;
-    uint32_t start_tick_ = 0;
+    double start_tick_ = 0;
     double elapsed_ = 0;
     int32_t frames_ = 0;
 };

@@ -4,18 +4,15 @@
 
 namespace {
 
-// Option times are decimal seconds; the clock counts whole ms. A tolerance keeps 22.5 from becoming
-// 22499.999... ms.
-constexpr double ms_slack = 1e-6;
+// Option times are decimal seconds: a tolerance keeps 22.5 s at 60 fps from becoming frame 1349.99999...
+constexpr double frame_slack = 1e-6;
 
 }  // namespace
 
 int64_t first_frame_at(double seconds, int32_t fps) {
-    const auto ms = static_cast<int64_t>(std::ceil(seconds * 1000.0 - ms_slack));
-    return (ms * fps + 999) / 1000;  // smallest n with n x 1000 / fps >= ms
+    return static_cast<int64_t>(std::ceil(seconds * fps - frame_slack));  // smallest n with n / fps >= seconds
 }
 
 int64_t last_frame_by(double seconds, int32_t fps) {
-    const auto ms = static_cast<int64_t>(std::floor(seconds * 1000.0 + ms_slack));
-    return ((ms + 1) * fps + 999) / 1000 - 1;  // largest n with n x 1000 / fps < ms + 1
+    return static_cast<int64_t>(std::floor(seconds * fps + frame_slack));  // largest n with n / fps <= seconds
 }

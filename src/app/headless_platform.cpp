@@ -6,8 +6,8 @@
 
 headless_platform::headless_platform(int32_t fps) : fps_(fps) { clock_.set(0); }
 
-uint32_t headless_platform::frame_start_ms(int64_t index) const {
-    return static_cast<uint32_t>(index * 1000 / fps_);
+double headless_platform::frame_start_ms(int64_t index) const {
+    return static_cast<double>(index) * 1000.0 / fps_;
 }
 
 void headless_platform::set_frames_presented(int64_t index) {
@@ -24,6 +24,10 @@ imagebuffer* headless_platform::display_create(const intro_settings& settings) {
     return frame_.get();
 }
 
+void headless_platform::frame_drawn() { clock_.set(frame_start_ms(presented_ + 1)); }
+
+// The clock already reads the end of the frame (the beginning of the next), also when a driver presents
+// without drawing.
 void headless_platform::display_present() {
     if (sink_) sink_(*frame_, presented_);
     ++presented_;

@@ -7,10 +7,11 @@
 #include "app/tick_source.h"
 #include "display/imagebuffer.h"
 
-// The show's surroundings with no window and no sound device. Time is simulated: each present moves the
-// clock on by the length of one frame at the chosen rate, so frame n begins at n x 1000 / fps ms and is
-// drawn with the time measured at the end of frame n - 1, exactly as playback at that rate would draw it.
-// Sound is silent but keeps the module player's state (the song must exist; the volume can be read back).
+// The show's surroundings with no window and no sound device. Time is simulated: frame n lasts from
+// n / fps to (n + 1) / fps seconds. The clock reads the frame's beginning while it is being drawn and its
+// end once its pixels are complete, so frame n is the show at exactly n / fps (the ending's clock
+// included), as playback at that rate draws it. Sound is silent but keeps the module player's state (the
+// song must exist; the volume can be read back).
 class headless_platform : public intro_platform {
 public:
     explicit headless_platform(int32_t fps);
@@ -23,8 +24,8 @@ public:
     // Puts the clock at the beginning of frame index, as if index frames had been presented: for drivers
     // that put the show back to the state it had there.
     void set_frames_presented(int64_t index);
-    // When frame index begins, in ms of the simulated clock.
-    uint32_t frame_start_ms(int64_t index) const;
+    // When frame index begins, in ms of the simulated clock (index x 1000 / fps).
+    double frame_start_ms(int64_t index) const;
     bool close_requested() const { return closed_; }
     int master_volume() const { return volume_; }
     bool song_playing() const { return playing_; }
@@ -33,6 +34,7 @@ public:
     window_handle main_window() override { return nullptr; }
     tick_source& ticks() override { return clock_; }
     imagebuffer* display_create(const intro_settings& settings) override;
+    void frame_drawn() override;
     void display_present() override;
     void raise_priority() override {}
     bool sound_init(int mixing_rate) override;

@@ -26,6 +26,7 @@ bool intro_ending_step() {
         if (words[i].is_active(u)) words[i].draw_add(word_places[i].x, word_places[i].y, *frame_buffer);
     for (flash2D& f : end_flashes) render_if_active(f, u);
 
+    show_platform->frame_drawn();
     ending_time = ending_clock.tick();
     show_platform->display_present();
     return ending_time < 1.0;

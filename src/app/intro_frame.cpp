@@ -2,6 +2,7 @@
 
 #include "app/intro.h"
 #include "app/intro_objects.h"
+#include "app/intro_schedule.h"
 #include "app/intro_steps.h"
 #include "display/pixels.h"
 
@@ -35,7 +36,7 @@ void compose_frame() {
 
 void restart_main_clock() {
     demo_time = 0.0;
-    main_clock.set_duration(90.0);
+    main_clock.set_duration(loop_seconds);
     main_clock.start();
 }
 
@@ -43,6 +44,7 @@ void intro_frame() {
     draw_loop_layers(demo_time);
     draw_loop_flashes(demo_time);
     compose_frame();
+    show_platform->frame_drawn();
     demo_time = main_clock.tick();
     show_platform->display_present();
 }

@@ -124,7 +124,7 @@ void intro_load(intro_platform& platform, const intro_settings& settings) {
     math_init();
     std::fflush(nullptr);
     frame_buffer->clear(0);
-    main_clock.set_duration(90.0);
+    main_clock.set_duration(loop_seconds);
     main_clock.start();
     if (!settings.sound_off) platform.sound_play_song();
 }

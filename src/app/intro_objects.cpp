@@ -21,7 +21,7 @@ namespace {
 // The clocks exist before the platform does: they read its tick count through this.
 class platform_ticks final : public tick_source {
 public:
-    uint32_t now_ms() override { return show_platform->ticks().now_ms(); }
+    double now_ms() override { return show_platform->ticks().now_ms(); }
 };
 platform_ticks show_ticks;
 

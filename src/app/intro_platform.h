@@ -33,6 +33,11 @@ public:
     virtual imagebuffer* display_create(const intro_settings& settings) = 0;
     virtual void display_present() = 0;
 
+    // The frame's pixels are complete; its clocks are read next, then it is presented. A simulated clock
+    // moves on to the end of the frame here, so that the time read at the end of a frame is when the next
+    // one begins. The real clock moves by itself.
+    virtual void frame_drawn() {}
+
     // Best effort: a refusal is ignored.
     virtual void raise_priority() = 0;
 

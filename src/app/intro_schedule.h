@@ -5,6 +5,9 @@
 // The show's timetable: every window is in the normalised time of its clock (the loop's 90 seconds, or
 // the ending's 16), both ends included.
 
+// The loop's length: its clock restarts after this many seconds, and the music lasts exactly as long.
+inline constexpr double loop_seconds = 90.0;
+
 struct time_window {
     double start;
     double end;

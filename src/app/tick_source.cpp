@@ -1,12 +1,17 @@
 #include "app/tick_source.h"
 
 #include <chrono>
+#include <cmath>
 
-uint32_t monotonic_ticks::now_ms() {
+double monotonic_ticks::now_ms() {
     const auto since = std::chrono::steady_clock::now().time_since_epoch();
-    return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+    return double(uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(since).count()));
 }
 
-uint32_t simulated_ticks::now_ms() { return now_; }
-void simulated_ticks::advance(uint32_t ms) { now_ += ms; }
-void simulated_ticks::set(uint32_t ms) { now_ = ms; }
+double simulated_ticks::now_ms() { return now_; }
+void simulated_ticks::advance(double ms) { set(now_ + ms); }
+
+void simulated_ticks::set(double ms) {
+    now_ = std::fmod(ms, tick_wrap_ms);
+    if (now_ < 0) now_ += tick_wrap_ms;
+}

@@ -69,3 +69,9 @@ void check_dx_error(window_handle owner, uint32_t result, const char* call) {
     std::string message = std::string("QX-DX Error: ") + call + " - " + dx_error_name(result);
     Debug_Error(owner, message.c_str());
 }
+
+void stop_on(const load_failure& failure) {
+    if (!failure.failed()) return;
+    if (failure.logged) Debug_Error(error_owner(), failure.message.c_str());
+    fatal_error(error_owner(), failure.message.c_str());
+}

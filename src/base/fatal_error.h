@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 // The program's ways of stopping on an error. Each shows its text in a message box captioned
 // "QX-Debug" (through the hook the platform layer installs; headless runs have none), always writes it
@@ -29,3 +30,15 @@ void check_dx_error(window_handle owner, uint32_t result, const char* call);
 
 // The name check_dx_error gives a result code ("? UNKNOWN DX ERROR" for codes outside its table).
 const char* dx_error_name(uint32_t result);
+
+// A failure found by code that leaves ending the program to its caller (so that it can be tried on any
+// data): the message, and whether it goes through Debug_Error (logged) or fatal_error. Empty: none.
+struct load_failure {
+    std::string message;
+    bool logged = false;
+
+    bool failed() const { return !message.empty(); }
+};
+
+// Ends the program with the failure the way it asks; returns when there is none.
+void stop_on(const load_failure& failure);

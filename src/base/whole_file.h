@@ -10,5 +10,6 @@ enum class file_read {
     read_error,   // opened, but reading failed (a folder, an I/O error)
 };
 
-// Replaces bytes with the whole content of the file at path.
+// Replaces bytes with the whole content of the file at path; a path that names no file is looked up
+// again ignoring the letter case of its file name (find_data_file).
 file_read read_whole_file(const char* path, std::vector<uint8_t>& bytes);

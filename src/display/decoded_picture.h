@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "display/texture.h"
@@ -33,3 +35,23 @@ void install_picture(texture& target, decoded_picture&& picture);
 
 // Records the file path in the texture's name, cut to fit.
 void set_texture_name(texture& target, const char* path);
+
+// A decoder of one picture format: reads a whole file held in memory into picture and returns an empty
+// text, or returns the message naming what is wrong (the picture is then thrown away). It never ends the
+// program, so that it can be tried on any bytes. name is the file's path, for the messages.
+using picture_decode = std::string (*)(std::span<const uint8_t> file, const char* name, int layout,
+                                       decoded_picture& picture);
+
+struct picture_decoder {
+    const char* reader;  // "PNG Texture reader", ...: the start of its messages
+    picture_decode decode;
+    bool keeps_name;     // the texture's name becomes the path (JPEG and PCX; a PNG leaves it as it was)
+};
+
+// Reads the file at path whole and decodes it into target.
+picture_status read_picture_file(texture& target, const char* path, int layout, const picture_decoder& decoder,
+                                 std::string& failure);
+
+// The same for texture::load's readers: 0 when read, -1 when the file cannot be opened; any other
+// failure ends the program through Debug_Error with the decoder's message.
+int load_picture_file(texture& target, const char* path, int layout, const picture_decoder& decoder);

@@ -1,12 +1,8 @@
 #include "display/jpeg_reader.h"
 
-#include "base/fatal_error.h"
-#include "display/decoded_picture.h"
-
 #include <csetjmp>
 #include <cstdio>
 #include <string>
-#include <utility>
 
 #include <jpeglib.h>
 
@@ -31,50 +27,49 @@ void on_message(j_common_ptr info, int level) {
 }
 
 // Everything libjpeg may abandon with a longjmp happens in here; nothing in this frame has a destructor.
-void decode(jpeg_decompress_struct& info, std::FILE* file, int layout, decoded_picture& picture) {
-    jpeg_stdio_src(&info, file);
+// Returns the reader's message for a picture it refuses, else null.
+const char* decode(jpeg_decompress_struct& info, std::span<const uint8_t> file, int layout, decoded_picture& picture) {
+    jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
     jpeg_read_header(&info, TRUE);
     const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
     info.out_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_start_decompress(&info);
     const int components = info.output_components;
-    if (components != (grey ? 1 : 3)) Debug_Error(error_owner(), "JPEG Texture reader: unexpected colour layout");
-    if (!picture_size_allowed(info.output_width, info.output_height))
-        Debug_Error(error_owner(), "JPEG Texture reader: picture too large");
+    if (components != (grey ? 1 : 3)) return "unexpected colour layout";
+    if (!picture_size_allowed(info.output_width, info.output_height)) return "picture too large";
 
-    allocate_picture(picture, int32_t(info.output_width), int32_t(info.output_height),
-                     grey ? 0 : layout == 1 ? 1 : 2);
+    allocate_picture(picture, int32_t(info.output_width), int32_t(info.output_height), grey ? 0 : layout == 1 ? 1 : 2);
     JSAMPARRAY row = info.mem->alloc_sarray(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                             info.output_width * JDIMENSION(components), 1);
     while (info.output_scanline < info.output_height) {
         const int32_t y = int32_t(info.output_scanline);
-        if (jpeg_read_scanlines(&info, row, 1) != 1) Debug_Error(error_owner(), "JPEG Texture reader: no scanline");
+        if (jpeg_read_scanlines(&info, row, 1) != 1) return "no scanline";
         store_row(picture, y, row[0], components);
     }
     jpeg_finish_decompress(&info);
+    return nullptr;
 }
 }  // namespace
 
-int read_jpeg(texture& target, const char* path, int layout) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return -1;
+std::string decode_jpeg(std::span<const uint8_t> file, const char* name, int layout, decoded_picture& picture) {
     jpeg_decompress_struct info;
     jpeg_failure failure;
     info.err = jpeg_std_error(&failure.manager);
     failure.manager.error_exit = leave;
     failure.manager.emit_message = on_message;
-    decoded_picture picture;
+    const std::string prefix = std::string("JPEG Texture reader: ") + name + ": ";
     if (setjmp(failure.back)) {
         jpeg_destroy_decompress(&info);
-        std::fclose(file);
-        const std::string text = std::string("JPEG Texture reader: ") + path + ": " + failure.message;
-        Debug_Error(error_owner(), text.c_str());
+        return prefix + failure.message;
     }
     jpeg_create_decompress(&info);
-    decode(info, file, layout, picture);
+    const char* refused = decode(info, file, layout, picture);
     jpeg_destroy_decompress(&info);
-    std::fclose(file);
-    install_picture(target, std::move(picture));
-    set_texture_name(target, path);
-    return 0;
+    return refused ? prefix + refused : "";
+}
+
+const picture_decoder jpeg_decoder = {"JPEG Texture reader", decode_jpeg, true};
+
+int read_jpeg(texture& target, const char* path, int layout) {
+    return load_picture_file(target, path, layout, jpeg_decoder);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "display/decoded_picture.h"
 #include "display/texture.h"
 
 // Reads a PCX file into target (called by texture::load). Returns 0 when read, -1 when the file cannot
@@ -8,4 +9,9 @@
 int read_pcx(texture& target, const char* path, int layout);
 
 // One 8-bit plane (palette indices, with the 256-colour palette at the end of the file, stored as
-// 0..63) or three 8-bit planes (red, green, blue) of run-length coded rows.
+// 0..63) or three 8-bit planes (red, green, blue) of run-length coded rows. Each plane line holds the
+// header's bytes per line, which painting programs round up to an even count: the bytes past the width
+// are padding. A header whose bytes per line is smaller than the width (unset) gives lines of the width.
+std::string decode_pcx(std::span<const uint8_t> file, const char* name, int layout, decoded_picture& picture);
+
+extern const picture_decoder pcx_decoder;

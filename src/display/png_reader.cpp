@@ -1,45 +1,56 @@
 #include "display/png_reader.h"
 
-#include "base/fatal_error.h"
-#include "display/decoded_picture.h"
-
 #include <png.h>
 
 #include <csetjmp>
-#include <cstdio>
-#include <utility>
+#include <cstring>
 #include <vector>
 
 namespace {
-[[noreturn]] void fail(const char* text) { Debug_Error(error_owner(), text); }
+// The file in memory, read by libpng through read_bytes.
+struct png_source {
+    std::span<const uint8_t> file;
+    std::size_t position = 0;
+};
 
-// Everything libpng may abandon with a longjmp happens in here; the caller owns all storage, so
-// nothing with a destructor lives in this frame.
-void decode(png_structp png, png_infop info, std::FILE* file, int layout, std::vector<uint8_t>& rows,
-            decoded_picture& picture) {
-    png_init_io(png, file);
+void read_bytes(png_structp png, png_bytep out, png_size_t length) {
+    auto* source = static_cast<png_source*>(png_get_io_ptr(png));
+    if (length > source->file.size() - source->position) png_error(png, "file ends early");
+    std::memcpy(out, source->file.data() + source->position, length);
+    source->position += length;
+}
+
+// libpng's messages are not shown: its failures end in the reader's own message.
+void quiet(png_structp, png_const_charp) {}
+void leave(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+// Everything libpng may abandon with a longjmp happens in here; the caller owns all storage, so nothing
+// with a destructor lives in this frame. Returns the reader's message for a picture it refuses, else null.
+const char* decode(png_structp png, png_infop info, int layout, std::vector<uint8_t>& rows, decoded_picture& picture) {
     png_read_info(png, info);
     png_uint_32 width = 0, height = 0;
     int depth = 0, colour = 0, interlace = 0;
     png_get_IHDR(png, info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
 
-    const bool indexed = colour == PNG_COLOR_TYPE_PALETTE;
-    if (!indexed && depth != 8) fail("PNG Texture reader: olny 8 bit depth are valid (grayscale or RGB)");
-    if (colour & PNG_COLOR_MASK_ALPHA) fail("PNG Texture reader: alpha not supported");
-    if (!picture_size_allowed(width, height)) fail("PNG Texture reader: picture too large");
+    if (colour & PNG_COLOR_MASK_ALPHA) return "PNG Texture reader: alpha not supported";
+    if (!picture_size_allowed(width, height)) return "PNG Texture reader: picture too large";
 
+    const bool indexed = colour == PNG_COLOR_TYPE_PALETTE;
     png_colorp palette = nullptr;
     int palette_size = 0;
     if (indexed) {
-        if (png_get_PLTE(png, info, &palette, &palette_size) == 0) fail("PNG Texture reader: palette missing");
+        if (png_get_PLTE(png, info, &palette, &palette_size) == 0) return "PNG Texture reader: palette missing";
         if (depth < 8) png_set_packing(png);  // one index per byte
+    } else if (depth < 8) {
+        png_set_expand_gray_1_2_4_to_8(png);
     }
+    if (depth == 16) png_set_scale_16(png);
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
 
     const int channels = colour == PNG_COLOR_TYPE_RGB ? 3 : 1;
     const std::size_t row_bytes = std::size_t(width) * std::size_t(channels);
-    if (png_get_rowbytes(png, info) != row_bytes) fail("PNG Texture reader: unexpected row layout");
+    if (png_get_rowbytes(png, info) != row_bytes) return "PNG Texture reader: unexpected row layout";
 
     // Each interlace pass fills in its own pixels of every row, so all rows stay in memory until the end.
     rows.assign(row_bytes * height, 0);
@@ -54,12 +65,12 @@ void decode(png_structp png, png_infop info, std::FILE* file, int layout, std::v
     if (colour == PNG_COLOR_TYPE_GRAY) {
         allocate_picture(picture, w, h, 0);
         for (int32_t y = 0; y < h; ++y) store_row(picture, y, rows.data() + row_bytes * std::size_t(y), 1);
-        return;
+        return nullptr;
     }
     allocate_picture(picture, w, h, layout == 1 ? 1 : 2);
     if (!indexed) {
         for (int32_t y = 0; y < h; ++y) store_row(picture, y, rows.data() + row_bytes * std::size_t(y), 3);
-        return;
+        return nullptr;
     }
     std::vector<uint8_t> rgb(std::size_t(w) * 3);
     for (int32_t y = 0; y < h; ++y) {
@@ -73,33 +84,30 @@ void decode(png_structp png, png_infop info, std::FILE* file, int layout, std::v
         }
         store_row(picture, y, rgb.data(), 3);
     }
+    return nullptr;
 }
 }  // namespace
 
-int read_png(texture& target, const char* path, int layout) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return -1;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) {
-        std::fclose(file);
-        return -1;
-    }
+std::string decode_png(std::span<const uint8_t> file, const char*, int layout, decoded_picture& picture) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, leave, quiet);
+    if (!png) return "PNG Texture reader: png_create_read_struct failed!";
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        std::fclose(file);
-        fail("PNG Texture reader: png_create_info_struct failed!");
+        return "PNG Texture reader: png_create_info_struct failed!";
     }
+    png_source source{file};
     std::vector<uint8_t> rows;
-    decoded_picture picture;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(file);
-        fail("PNG Texture reader: setjmp() failed!");
+        return "PNG Texture reader: setjmp() failed!";
     }
-    decode(png, info, file, layout, rows, picture);
+    png_set_read_fn(png, &source, read_bytes);
+    const char* refused = decode(png, info, layout, rows, picture);
     png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    install_picture(target, std::move(picture));
-    return 0;
+    return refused ? refused : "";
 }
+
+const picture_decoder png_decoder = {"PNG Texture reader", decode_png, false};
+
+int read_png(texture& target, const char* path, int layout) { return load_picture_file(target, path, layout, png_decoder); }

@@ -1,4 +1,5 @@
 #pragma once
+#include "display/decoded_picture.h"
 #include "display/texture.h"
 
 // Reads a PNG file into target (called by texture::load). Returns 0 when read, -1 when the file cannot
@@ -7,5 +8,10 @@
 // else for packed pixels; one-channel pictures are always one byte per pixel.
 int read_png(texture& target, const char* path, int layout);
 
-// Grey and RGB pictures of 8 bits per channel are read; palette pictures (any depth) are expanded to
-// RGB through their palette; 16-bit and alpha pictures are refused.
+// Grey and RGB pictures are read at 8 bits a channel: 16-bit channels are scaled down, grey of 1, 2 or
+// 4 bits is scaled up. Palette pictures (any depth) are expanded to RGB through their palette. A
+// transparency chunk is ignored (the colours are read as they are); pictures with an alpha channel are
+// refused.
+std::string decode_png(std::span<const uint8_t> file, const char* name, int layout, decoded_picture& picture);
+
+extern const picture_decoder png_decoder;

@@ -1,8 +1,15 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "display/pixel_view.h"
+
+enum class picture_status {
+    read,
+    cannot_open,  // no path, or the file is missing or not permitted: the texture is unchanged
+    failed,       // not a picture that can be read: the texture is unchanged, the failure says why
+};
 
 // A picture read from a PNG, JPEG or PCX file, converted at load time into the layout its user wants.
 //   format 2: count packed words 0x00RRGGBB (pixels / view)
@@ -19,6 +26,9 @@ struct texture {
     // Returns 0 when read, -1 when path is null or the file cannot be opened; every other failure is
     // fatal through Debug_Error. A failed load leaves the texture as it was.
     int load(const char* path, int layout);
+
+    // The same without ending anything: failed where load would stop the program, with its message.
+    picture_status read(const char* path, int layout, std::string& failure);
 
     int32_t index = -1;
     int32_t width = 0;

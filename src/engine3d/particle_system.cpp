@@ -33,6 +33,7 @@ particle_system::particle_system() : scene_object(OBJECT_PARTICLES) {}
 
 void particle_system::restart() {
     state.particles.assign(static_cast<std::size_t>(std::max(max_particles, 0)), particle{});
+    state.live = 0;
     state.last_time = start_time;
     state.carry = 0.0f;
     state.fraction = 0.0f;
@@ -169,15 +170,22 @@ void particle_system::draw(float t, const scene_camera& camera, omni_light* /*li
     // When the scene loops the frame time falls back: that frame is a pause, not a step backwards.
     const float dt = std::max(t - state.last_time, 0.0f);
     float emit_left = emission_count(t, dt);
+    state.last_time = t;
+    // Between bursts a system has nothing to age, emit or move.
+    if (state.live == 0 && emit_left < 1.0f) return;
 
     // Age, free, then refill free slots in index order: a slot freed this frame is reused at once.
     for (particle& p : state.particles) {
         if (p.age >= 0.0f) {
             p.age += dt;
-            if (p.age >= life) p.age = PARTICLE_FREE;
+            if (p.age >= life) {
+                p.age = PARTICLE_FREE;
+                --state.live;
+            }
         }
         if (emit_left >= 1.0f && p.age < 0.0f) {
             emit(p);
+            ++state.live;
             emit_left -= 1.0f;
         }
     }
@@ -202,5 +210,4 @@ void particle_system::draw(float t, const scene_camera& camera, omni_light* /*li
         matrix_transform_point(view, camera.view, p.position);
         file_sprite(i, view, camera);
     }
-    state.last_time = t;
 }

@@ -26,6 +26,7 @@ struct particle {
 // puts the system back at that frame exactly.
 struct particle_state {
     std::vector<particle> particles;  // one slot per possible particle, reused by index
+    int32_t live = 0;                 // slots in use
     float last_time = 0.0f;           // frame time of the last step
     float carry = 0.0f;               // frame time not yet given to emission
     float fraction = 0.0f;            // particles owed by slow emitters

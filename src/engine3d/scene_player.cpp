@@ -124,6 +124,26 @@ void scene_player::init() {
     math_init();
     frame_stamp = 0;
     depth_phase = -1;
+    previous_fraction_ = 0.0;
+}
+
+// The depth buffer is cleared when a pass starts and when it passes a quarter, a half and three quarters,
+// in the first pass after init, and again in every pass that starts with the offset past
+// depth_renew_offset. In the passes between, the offset keeps growing and no frame clears anything.
+void scene_player::update_depth_phase(double f) {
+    if (f < previous_fraction_ && depth_offset() >= depth_renew_offset) depth_phase = -1;
+    previous_fraction_ = f;
+    if (depth_phase < 0) {
+        depth_phase = 0;
+        clear_depth(-1.0f);
+    }
+    static constexpr double phase_start[3] = {0.25, 0.5, 0.75};
+    for (int p = 0; p < 3; ++p) {
+        if (f > phase_start[p] && depth_phase == p) {
+            depth_phase = p + 1;
+            clear_depth(-1.0f);
+        }
+    }
 }
 
 void scene_player::render(double t) {
@@ -144,17 +164,7 @@ void scene_player::render(double t) {
     frame_view.inv_near_distance = 1.0f / camera->near_distance;
     camera->update(frame_time);
 
-    if (depth_phase < 0) {
-        depth_phase = 0;
-        clear_depth(-1.0f);
-    }
-    static constexpr double phase_start[3] = {0.25, 0.5, 0.75};
-    for (int p = 0; p < 3; ++p) {
-        if (f > phase_start[p] && depth_phase == p) {
-            depth_phase = p + 1;
-            clear_depth(-1.0f);
-        }
-    }
+    update_depth_phase(f);
     set_depth_step(camera->near_distance, camera->far_distance);
 
     for (omni_light& l : lights) l.update(frame_time, *camera);

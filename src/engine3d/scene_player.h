@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,9 @@ public:
     std::vector<scene_camera> cameras;
     std::vector<omni_light> lights;
     std::vector<texture> textures;
+    // The pictures the scripts load outside the material slots (alpha maps, flares, billboards): records
+    // that never move, owned with the scene.
+    std::deque<texture> script_textures;
     // The script materials, then the built-ins "FLAT" and "RGB" at material_count and material_count + 1.
     std::vector<material> materials;
     int32_t material_count = 0;
@@ -48,6 +52,12 @@ public:
 
     int32_t depth_phase = -1;
     scene_camera* camera = nullptr;  // the one in use this frame
+
+    // The depth offset from which the next pass of the scene starts the depth scheme afresh (clears and
+    // all, as the first pass after init): there a float keeps 1/z to 2^-13, and the scene looks the same
+    // after any number of passes. At 60 frames a second, with a near distance of 4, the first renewal
+    // falls on the show's 90-second restart, so the show repeats exactly.
+    static constexpr float depth_renew_offset = 1024.0f;
 
     // Link-pass counters, written by the objects' link().
     int32_t deferred_reserve = 0;
@@ -68,7 +78,9 @@ public:
 
 private:
     std::vector<std::vector<face3D*>> face_storage_;  // the opaque materials' face lists
+    double previous_fraction_ = 0.0;  // of the window, at the last render: a smaller one starts a new pass
 
+    void update_depth_phase(double f);
     void prepare_materials();
     void sort_cameras();
     void link_objects();

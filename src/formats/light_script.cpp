@@ -1,11 +1,8 @@
 #include "formats/light_script.h"
 
-#include <string>
 #include <string_view>
 
-#include "base/fatal_error.h"
 #include "engine3d/scene_player.h"
-#include "formats/scene_picture_path.h"
 #include "formats/script_reader.h"
 #include "formats/script_textures.h"
 
@@ -19,7 +16,8 @@ omni_light* light_named(scene_player& scene, std::string_view name) {
     return nullptr;
 }
 
-void apply_setting(omni_light& light, const char* path, const script_token& key, const script_token& value) {
+load_failure apply_setting(scene_player& scene, omni_light& light, const char* path, const script_token& key,
+                           const script_token& value) {
     if (key == "scale_x") {
         light.flare_scale_x = parse_number(value.view());
     } else if (key == "scale_y") {
@@ -28,27 +26,35 @@ void apply_setting(omni_light& light, const char* path, const script_token& key,
         light.near_radius = parse_number(value.view());
     } else if (key == "far_radius") {
         light.far_radius = parse_number(value.view());
-    } else if (key == "texture") {
-        if (value == "NONE") return;
+    } else if (key == "texture" && !(value == "NONE")) {
         // Flares are never shared: every setting loads a picture of its own.
-        texture& flare = new_script_texture();
-        const std::string file = scene_picture_path(path, whole_token(value, kOwner).view());
-        if (flare.load(file.c_str(), 2) != 0)
-            fatal_error(error_owner(), "QXL script loader error: texture(flare) file not found!");
-        light.flare_texture = &flare;
+        texture& flare = new_script_texture(scene);
+        const load_failure failure =
+            load_script_picture(flare, path, value, kOwner, "QXL script loader error: texture(flare) file not found!");
+        if (!failure.failed()) light.flare_texture = &flare;
+        return failure;
     }
+    return {};
 }
 
 }  // namespace
 
-void load_light_script(const char* path, scene_player& scene) {
-    const std::string text = allocQXM(path);
+load_failure run_light_script(std::string_view text, const char* path, scene_player& scene) {
+    load_failure failure;
     for_each_block(text, [&](const script_token& word, int pos) {
-        if (!(word == "light")) return;
-        omni_light* light = light_named(scene, whole_token(read_quoted(text, pos), kOwner).view());
+        if (failure.failed() || !(word == "light")) return;
+        const script_token name = read_quoted(text, pos);
+        if (name.truncated) {
+            failure = cut_token_failure(kOwner);
+            return;
+        }
+        omni_light* light = light_named(scene, name.view());
         if (light == nullptr) return;
         for_each_setting(text, pos, [&](const script_token& key, int at) {
-            apply_setting(*light, path, key, read_quoted(text, at));
+            if (!failure.failed()) failure = apply_setting(scene, *light, path, key, read_quoted(text, at));
         });
     });
+    return failure;
 }
+
+void load_light_script(const char* path, scene_player& scene) { stop_on(run_light_script(allocQXM(path), path, scene)); }

@@ -6,20 +6,12 @@
 #include "base/fatal_error.h"
 #include "engine3d/scene_player.h"
 #include "raster/material.h"
-#include "formats/scene_picture_path.h"
 #include "formats/script_reader.h"
 #include "formats/script_textures.h"
 
 namespace {
 
-void fail(const char* text) { fatal_error(error_owner(), text); }
-
-const script_token& whole(const script_token& token) { return whole_token(token, "QXM script loader error"); }
-
-// Loads the picture the value names, relative to the script's folder; false when it cannot be read.
-bool load_picture(texture& target, const char* script_path, const script_token& value) {
-    return target.load(scene_picture_path(script_path, whole(value).view()).c_str(), 2) == 0;
-}
+constexpr const char* kOwner = "QXM script loader error";
 
 int clamp_level(const script_token& value) { return std::clamp(parse_integer(value.view()), 0, 255); }
 
@@ -36,8 +28,8 @@ texture& next_slot(scene_player& scene, int& used) {
     return scene.textures[static_cast<std::size_t>(used++)];
 }
 
-void apply_setting(scene_player& scene, const char* path, material& m, const script_token& key,
-                   const script_token& value, int& textures_used) {
+load_failure apply_setting(scene_player& scene, const char* path, material& m, const script_token& key,
+                           const script_token& value, int& textures_used) {
     if (key == "zsorting") {
         m.zsorting = on_off(value);
     } else if (key == "u_tile") {
@@ -50,7 +42,7 @@ void apply_setting(scene_player& scene, const char* path, material& m, const scr
         const script_token upper = to_upper(value);
         if (upper == "NONE") {
             m.trasparency_type = MIX_NONE;
-            return;
+            return {};
         }
         m.flags |= MATERIAL_TRANSPARENT;
         if (upper == "BLEND50") {
@@ -60,10 +52,11 @@ void apply_setting(scene_player& scene, const char* path, material& m, const scr
         } else if (upper == "ALPHA") {
             m.trasparency_type = MIX_ALPHA;
         } else {
-            texture& map = new_script_texture();
-            if (!load_picture(map, path, value)) fail("QXM script loader error: Alpha map file not found!");
+            // The alpha map's name is taken in upper case; the file is found whatever its letter case.
+            texture& map = new_script_texture(scene);
             m.alpha_map = &map;
             m.trasparency_type = MIX_ALPHAMAP;
+            return load_script_picture(map, path, upper, kOwner, "QXM script loader error: Alpha map file not found!");
         }
     } else if (key == "trasparency_amount") {
         m.trasparency_amount = clamp_level(value);
@@ -79,22 +72,21 @@ void apply_setting(scene_player& scene, const char* path, material& m, const scr
                  {"BLEND3DS", MIX_BLEND3DS}});
     } else if (key == "texture") {
         texture& slot = next_slot(scene, textures_used);
-        if (!load_picture(slot, path, value)) fail("QXM script loader error: Texture file not found!");
         m.texture = &slot;
         m.flags |= MATERIAL_TEXTURED;
+        return load_script_picture(slot, path, value, kOwner, "QXM script loader error: Texture file not found!");
     } else if (key == "envmap") {
         texture& slot = next_slot(scene, textures_used);
-        if (!load_picture(slot, path, value)) fail("QXM script loader error: Envmap file not found!");
         m.envmap = &slot;
         m.flags |= MATERIAL_ENVMAPPED;
+        return load_script_picture(slot, path, value, kOwner, "QXM script loader error: Envmap file not found!");
     }
+    return {};
 }
 
 }  // namespace
 
-void load_material_script(const char* path, scene_player& scene) {
-    const std::string text = allocQXM(path);
-
+load_failure run_material_script(std::string_view text, const char* path, scene_player& scene) {
     std::size_t materials = 0, slots = 0;
     for_each_block(text, [&](const script_token& word, int pos) {
         if (!(word == "material")) return;
@@ -112,13 +104,24 @@ void load_material_script(const char* path, scene_player& scene) {
     scene.material_count = 0;
 
     int textures_used = 0;
+    load_failure failure;
     for_each_block(text, [&](const script_token& word, int pos) {
-        if (!(word == "material")) return;
+        if (failure.failed() || !(word == "material")) return;
         material& m = scene.materials[static_cast<std::size_t>(scene.material_count)];
-        m.name = whole(read_quoted(text, pos)).view();
+        const script_token name = read_quoted(text, pos);
+        if (name.truncated) {
+            failure = cut_token_failure(kOwner);
+            return;
+        }
+        m.name = name.view();
         for_each_setting(text, pos, [&](const script_token& key, int at) {
-            apply_setting(scene, path, m, key, read_quoted(text, at), textures_used);
+            if (!failure.failed()) failure = apply_setting(scene, path, m, key, read_quoted(text, at), textures_used);
         });
         ++scene.material_count;
     });
+    return failure;
+}
+
+void load_material_script(const char* path, scene_player& scene) {
+    stop_on(run_material_script(allocQXM(path), path, scene));
 }

@@ -3,14 +3,12 @@
 #include <string>
 #include <string_view>
 
-#include "base/fatal_error.h"
 #include "display/decoded_picture.h"
 #include "display/jpeg_reader.h"
 #include "engine3d/particle_system.h"
 #include "engine3d/scene_player.h"
 #include "engine3d/space_warp.h"
 #include "formats/q3d_chunks.h"
-#include "formats/scene_picture_path.h"
 #include "formats/script_reader.h"
 #include "formats/script_textures.h"
 
@@ -28,30 +26,30 @@ Kind* object_named(scene_player& scene, std::string_view name) {
     return nullptr;
 }
 
-texture* particle_texture(scene_player& scene, const char* path, const script_token& value) {
-    const std::string_view name = whole_token(value, kOwner).view();
-    if (texture* shared = dummy_texture_named(scene, name)) return shared;
-    texture& loaded = new_script_texture();
-    if (read_jpeg(loaded, scene_picture_path(path, name).c_str(), 2) != 0)
-        fatal_error(error_owner(), "QXP script loader error: texture(particle) file not found!");
-    set_texture_name(loaded, value.text);
-    return &loaded;
-}
-
-int32_t particle_maximum(const script_token& value) {
-    const int n = parse_integer(value.view());
-    if (n < 0 || n > MAX_SCENE_PARTICLES) {
-        const std::string text = std::string(kOwner) + ": max_particles " + std::to_string(n) + " outside 0.." +
-                                 std::to_string(MAX_SCENE_PARTICLES);
-        fatal_error(error_owner(), text.c_str());
+// Sprites are JPEG pictures whatever their extension.
+load_failure set_particle_texture(scene_player& scene, particle_system& p, const char* path, const script_token& value) {
+    if (value.truncated) return cut_token_failure(kOwner);
+    if (texture* shared = dummy_texture_named(scene, value.view())) {
+        p.flare_texture = shared;
+        return {};
     }
-    return n;
+    texture& loaded = new_script_texture(scene);
+    const load_failure failure = load_script_picture(
+        loaded, path, value, kOwner, "QXP script loader error: texture(particle) file not found!", &jpeg_decoder);
+    if (failure.failed()) return failure;
+    set_texture_name(loaded, value.text);
+    p.flare_texture = &loaded;
+    return {};
 }
 
-void apply_particle(scene_player& scene, particle_system& p, const char* path, const script_token& key,
-                    const script_token& value) {
+load_failure apply_particle(scene_player& scene, particle_system& p, const char* path, const script_token& key,
+                            const script_token& value) {
     if (key == "max_particles") {
-        p.max_particles = particle_maximum(value);
+        const int n = parse_integer(value.view());
+        if (n < 0 || n > MAX_SCENE_PARTICLES)
+            return {std::string(kOwner) + ": max_particles " + std::to_string(n) + " outside 0.." +
+                    std::to_string(MAX_SCENE_PARTICLES)};
+        p.max_particles = n;
     } else if (key == "start_time") {
         p.start_time = parse_number(value.view());
     } else if (key == "end_time") {
@@ -66,10 +64,10 @@ void apply_particle(scene_player& scene, particle_system& p, const char* path, c
         p.flare_scale_x = parse_number(value.view());
     } else if (key == "scale_y") {
         p.flare_scale_y = parse_number(value.view());
-    } else if (key == "texture") {
-        if (value == "NONE") return;
-        p.flare_texture = particle_texture(scene, path, value);
+    } else if (key == "texture" && !(value == "NONE")) {
+        return set_particle_texture(scene, p, path, value);
     }
+    return {};
 }
 
 // Strength and decay, which both kinds of space warp have; false for any other key.
@@ -97,19 +95,27 @@ void apply_wind(wind_object& w, const script_token& key, const script_token& val
 
 }  // namespace
 
-void load_particle_script(const char* path, scene_player& scene) {
-    const std::string text = allocQXM(path);
+load_failure run_particle_script(std::string_view text, const char* path, scene_player& scene) {
+    load_failure failure;
     for_each_block(text, [&](const script_token& word, int pos) {
         const bool particles = word == "particle", wind = word == "windWSM", gravity = word == "gravityWSM";
-        if (!particles && !wind && !gravity) return;
+        if (failure.failed() || (!particles && !wind && !gravity)) return;
         const script_token quoted = read_quoted(text, pos);
-        const std::string_view name = whole_token(quoted, kOwner).view();
+        if (quoted.truncated) {
+            failure = cut_token_failure(kOwner);
+            return;
+        }
+        const std::string_view name = quoted.view();
         auto settings = [&](auto apply) {
-            for_each_setting(text, pos, [&](const script_token& key, int at) { apply(key, read_quoted(text, at)); });
+            for_each_setting(text, pos, [&](const script_token& key, int at) {
+                if (!failure.failed()) apply(key, read_quoted(text, at));
+            });
         };
         if (particles) {
             if (auto* p = object_named<particle_system>(scene, name))
-                settings([&](const script_token& key, const script_token& value) { apply_particle(scene, *p, path, key, value); });
+                settings([&](const script_token& key, const script_token& value) {
+                    failure = apply_particle(scene, *p, path, key, value);
+                });
         } else if (wind) {
             if (auto* w = object_named<wind_object>(scene, name))
                 settings([&](const script_token& key, const script_token& value) { apply_wind(*w, key, value); });
@@ -117,4 +123,9 @@ void load_particle_script(const char* path, scene_player& scene) {
             settings([&](const script_token& key, const script_token& value) { apply_warp(*g, key, value); });
         }
     });
+    return failure;
+}
+
+void load_particle_script(const char* path, scene_player& scene) {
+    stop_on(run_particle_script(allocQXM(path), path, scene));
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include <string_view>
+
+#include "base/fatal_error.h"
 
 class scene_player;
 
@@ -9,3 +12,7 @@ class scene_player;
 // gravity's strength and decay. Blocks naming no object of their kind and unknown keys are skipped.
 // Failures are fatal.
 void load_particle_script(const char* path, scene_player& scene);
+
+// The same on a cleaned script text, path naming the script; the first failure ends the run and is
+// returned instead of ending the program.
+load_failure run_particle_script(std::string_view text, const char* path, scene_player& scene);

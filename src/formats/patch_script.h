@@ -1,4 +1,7 @@
 #pragma once
+#include <string_view>
+
+#include "base/fatal_error.h"
 
 class scene_player;
 
@@ -7,3 +10,7 @@ class scene_player;
 // patch object and unknown keys are skipped. A step count whose whole part lies outside 2..100 is
 // fatal, as is a script that cannot be read.
 void load_patch_script(const char* path, scene_player& scene);
+
+// The same on a cleaned script text (path names the script, for the runners' common shape); the first
+// failure ends the run and is returned instead of ending the program.
+load_failure run_patch_script(std::string_view text, const char* path, scene_player& scene);

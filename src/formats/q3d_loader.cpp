@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "base/data_file.h"
 #include "base/fatal_error.h"
 #include "base/whole_file.h"
 #include "engine3d/bone_object.h"
@@ -479,7 +480,7 @@ void append_builtin_materials(scene_player& scene) {
 namespace {
 
 bool file_exists(const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = std::fopen(find_data_file(path).c_str(), "rb");
     if (!file) return false;
     std::fclose(file);
     return true;

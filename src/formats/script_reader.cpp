@@ -1,5 +1,6 @@
 #include "formats/script_reader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cfloat>
 #include <climits>
@@ -30,9 +31,21 @@ int past_spaces(std::string_view text, int pos) {
     return at == std::string_view::npos ? -1 : static_cast<int>(at);
 }
 
-script_token copy_token(std::string_view text, std::size_t begin, std::size_t end) {
+// Index of the first of stops at or after pos, or -1.
+int find_first(std::string_view text, int pos, std::string_view stops) {
+    if (!valid(text, pos)) return -1;
+    std::size_t at = text.find_first_of(stops, static_cast<std::size_t>(pos));
+    return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
+// The characters from begin up to the first of stops or the end of the text. Only one character past the
+// token's capacity is looked at: enough to know that it was cut, and a read costs no more than that
+// however far the next stop is.
+script_token read_token(std::string_view text, std::size_t begin, std::string_view stops) {
     script_token token;
-    std::size_t length = end - begin;
+    const std::size_t window = std::min(text.size() - begin, script_token::capacity + 1);
+    const std::size_t end = text.substr(begin, window).find_first_of(stops);
+    std::size_t length = end == std::string_view::npos ? window : end;
     if (length > script_token::capacity) {
         length = script_token::capacity;
         token.truncated = true;
@@ -46,9 +59,7 @@ script_token copy_token(std::string_view text, std::size_t begin, std::size_t en
 // Characters from pos up to the first of stops (or the end of the text).
 script_token read_until(std::string_view text, int pos, std::string_view stops) {
     if (!valid(text, pos)) return {};
-    std::size_t begin = static_cast<std::size_t>(pos);
-    std::size_t end = text.find_first_of(stops, begin);
-    return copy_token(text, begin, end == std::string_view::npos ? text.size() : end);
+    return read_token(text, static_cast<std::size_t>(pos), stops);
 }
 
 // The plain-character rules: one space for a run of spaces, line breaks and NULs dropped.
@@ -60,11 +71,12 @@ void put_plain(std::string& out, char c) {
 
 }  // namespace
 
+load_failure cut_token_failure(const char* owner) {
+    return {std::string(owner) + ": a name or value is longer than 29 characters"};
+}
+
 const script_token& whole_token(const script_token& token, const char* owner) {
-    if (token.truncated) {
-        const std::string message = std::string(owner) + ": a name or value is longer than 29 characters";
-        fatal_error(error_owner(), message.c_str());
-    }
+    if (token.truncated) stop_on(cut_token_failure(owner));
     return token;
 }
 
@@ -116,8 +128,8 @@ int next_block(std::string_view text, int pos) {
 }
 
 int open_block(std::string_view text, int pos) {
-    int brace = find_char(text, pos, '{');
-    return brace < 0 ? -1 : brace + 1;
+    int brace = find_first(text, pos, "{}");
+    return brace < 0 || text[static_cast<std::size_t>(brace)] == '}' ? -1 : brace + 1;
 }
 
 int first_key(std::string_view text, int pos) {
@@ -126,8 +138,8 @@ int first_key(std::string_view text, int pos) {
 }
 
 int next_key(std::string_view text, int pos) {
-    int semicolon = find_char(text, pos, ';');
-    return semicolon < 0 ? -1 : first_key(text, semicolon + 1);
+    int semicolon = find_first(text, pos, ";}");
+    return semicolon < 0 || text[static_cast<std::size_t>(semicolon)] == '}' ? -1 : first_key(text, semicolon + 1);
 }
 
 script_token read_word(std::string_view text, int pos) { return read_until(text, pos, " \""); }
@@ -135,11 +147,9 @@ script_token read_word(std::string_view text, int pos) { return read_until(text,
 script_token read_key(std::string_view text, int pos) { return read_until(text, pos, " ="); }
 
 script_token read_quoted(std::string_view text, int pos) {
-    int open = find_char(text, pos, '"');
-    if (open < 0) return {};
-    std::size_t begin = static_cast<std::size_t>(open) + 1;
-    std::size_t close = text.find('"', begin);
-    return copy_token(text, begin, close == std::string_view::npos ? text.size() : close);
+    int open = find_first(text, pos, "\";{}");
+    if (open < 0 || text[static_cast<std::size_t>(open)] != '"') return {};
+    return read_token(text, static_cast<std::size_t>(open) + 1, "\"");
 }
 
 float parse_number(std::string_view text) {

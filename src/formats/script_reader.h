@@ -3,10 +3,16 @@
 #include <string>
 #include <string_view>
 
+#include "base/fatal_error.h"
+
 // The text syntax shared by the companion scripts of a scene: blocks of `key = "value";` settings.
 // allocQXM reads a file into a cleaned text (comments, line breaks and repeated spaces removed); the
 // cursor operations walk that text by character index and return -1 when there is nothing more.
 // Every scan is bounded by the text, so a missing brace, semicolon or closing quote only ends a walk.
+// A walk costs time in proportion to the text: no scan for a block's parts reaches past the block's "}",
+// no scan for a setting's value past the setting's ";", and a token read looks at 30 characters at most.
+// So a block without "{" has no settings (it does not borrow the next block's), a setting without ";"
+// is its block's last, and a value is the quoted text that follows its key before any ";", "{" or "}".
 
 // A token copied out of the text: at most 29 characters and a NUL. Longer tokens are cut, and say so.
 struct script_token {
@@ -23,6 +29,9 @@ struct script_token {
 // The token itself; a token that was cut would name another thing, so that is fatal:
 // "<owner>: a name or value is longer than 29 characters".
 const script_token& whole_token(const script_token& token, const char* owner);
+
+// That failure, for scripts that report it to their caller.
+load_failure cut_token_failure(const char* owner);
 
 // Cleans script source held in memory (what allocQXM does after reading the file).
 std::string clean_script(std::string_view source);

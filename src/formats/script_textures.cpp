@@ -1,12 +1,25 @@
 #include "formats/script_textures.h"
 
-#include <deque>
+#include <string>
 
 #include "engine3d/scene_player.h"
+#include "formats/scene_picture_path.h"
 
-texture& new_script_texture() {
-    static std::deque<texture> textures;
-    return textures.emplace_back();
+texture& new_script_texture(scene_player& scene) { return scene.script_textures.emplace_back(); }
+
+load_failure load_script_picture(texture& target, const char* script_path, const script_token& name,
+                                 const char* owner, const char* missing, const picture_decoder* decoder) {
+    if (name.truncated) return cut_token_failure(owner);
+    const std::string path = scene_picture_path(script_path, name.view());
+    std::string failure;
+    const picture_status status = decoder ? read_picture_file(target, path.c_str(), 2, *decoder, failure)
+                                          : target.read(path.c_str(), 2, failure);
+    switch (status) {
+        case picture_status::read: return {};
+        case picture_status::cannot_open: return {missing};
+        case picture_status::failed: break;
+    }
+    return {failure, true};
 }
 
 texture* dummy_texture_named(scene_player& scene, std::string_view name) {

@@ -108,7 +108,7 @@ void display_present() {
     display_state& s = g_display;
     if (s.texture == nullptr) return;
     const imagebuffer& frame = *s.frame;
-    if (s.format == format_x8r8g8b8 || s.format == format_r5g6b5) {
+    if (s.format == format_x8r8g8b8 || s.format == format_r5g6b5 || s.format == format_x1r5g5b5) {
         void* locked;
         int pitch;
         if (SDL_LockTexture(s.texture, nullptr, &locked, &pitch) == 0) {
@@ -117,8 +117,10 @@ void display_present() {
             for (int32_t y = 0; y < frame.height; ++y, row += pitch, source += frame.width) {
                 if (s.format == format_x8r8g8b8)
                     std::memcpy(row, source, std::size_t(frame.width) * 4);
-                else
+                else if (s.format == format_r5g6b5)
                     convert_to_565(reinterpret_cast<uint16_t*>(row), source, frame.width);
+                else
+                    convert_to_555(reinterpret_cast<uint16_t*>(row), source, frame.width);
             }
             SDL_UnlockTexture(s.texture);
         }

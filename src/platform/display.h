@@ -14,8 +14,8 @@ int display_enumerate(const display_settings** devices);
 // chosen mode. Returns the frame imagebuffer; null when settings is null. A failure is fatal.
 imagebuffer* display_create(SDL_Window* window, const display_settings* settings);
 
-// Shows the frame: 32-bit modes copy it, R5G6B5 converts it to 5-6-5; other formats are presented but
-// never written. The picture is scaled to the window (whole multiples in a window, aspect kept in full
+// Shows the frame: X8R8G8B8 copies it, R5G6B5 converts it to 5-6-5, X1R5G5B5 to 1-5-5-5; other formats
+// are presented but never written. The picture is scaled to the window (whole multiples in a window, aspect kept in full
 // screen), centred on black.
 void display_present();
 

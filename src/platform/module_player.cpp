@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/whole_file.h"
+#include "platform/module_file.h"
 
 namespace {
 class audio_lock {
@@ -52,13 +53,8 @@ bool module_player::init(int mixing_rate) {
 bool module_player::load_song(const char* path) {
     std::vector<uint8_t> bytes;
     if (read_whole_file(path, bytes) != file_read::ok) return false;
-    std::unique_ptr<openmpt::module> loaded;
-    try {
-        loaded = std::make_unique<openmpt::module>(bytes);
-        loaded->set_repeat_count(-1);  // the show loops; so does its music
-    } catch (const std::exception&) {
-        return false;
-    }
+    std::unique_ptr<openmpt::module> loaded = parse_module(bytes);
+    if (!loaded) return false;
     audio_lock lock(device_);
     module_ = std::move(loaded);
     playing_ = false;

@@ -35,6 +35,8 @@ void clear_depth(float value) {
     raster.depth_offset = 0.0f;
 }
 
+float depth_offset() { return raster.depth_offset; }
+
 void set_depth_step(float near, float /*far*/) { raster.depth_step = 1.0f / near; }
 
 // Every point of the new frame has 1/z <= 1/near, so raising the offset by 1/near puts the whole new

@@ -29,6 +29,10 @@ triangle_routine select_material(material* m);
 // Fills the depth buffer with 1/value and zeroes the depth offset.
 void clear_depth(float value);
 
+// The offset the depth values of the next frame start from: it grows by the depth step every frame, and
+// float depth values lose precision as it grows.
+float depth_offset();
+
 // Depth step = 1/near; far is not used.
 void set_depth_step(float near, float far);
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <functional>
+#include <numeric>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -24,6 +26,7 @@
 #include "engine3d/track_key.h"
 #include "formats/q3d_loader.h"
 #include "formats/script_reader.h"
+#include "raster/raster_state.h"
 #include "raster/rasterizer.h"
 
 namespace fs = std::filesystem;
@@ -285,6 +288,48 @@ TEST(scene, every_camera_draws_a_full_contrasted_picture_where_bump2D_shows_it) 
         previous = now;
     }
     EXPECT_EQ(seen.size(), s.scene.cameras.size());
+}
+
+// Hours of looping: the depth offset grows by 1/near a frame, and only the first pass after init clears
+// the buffer, so far on a float cannot hold 1/z beside the offset and the floor shows through the
+// carousel. A pass that begins with the offset as ten hours at 60 frames a second would leave it starts
+// the depth scheme afresh and draws exactly what the first pass drew.
+TEST(scene, a_pass_after_hours_of_looping_draws_as_the_first) {
+    loaded_scene s;
+    constexpr int32_t frames_per_pass = 150;
+    const int32_t moments[] = {20, 75, 130};
+    auto draw = [&](int32_t k) {
+        s.frame.clear(0);
+        s.scene.render(static_cast<double>(k) / frames_per_pass);
+        return std::vector<uint32_t>(s.frame.pixels, s.frame.pixels + s.frame.count);
+    };
+    std::vector<std::vector<uint32_t>> first;
+    std::vector<uint32_t> last;
+    for (int32_t k = 0; k < frames_per_pass; ++k) {
+        std::vector<uint32_t> picture = draw(k);
+        if (std::find(std::begin(moments), std::end(moments), k) != std::end(moments)) first.push_back(std::move(picture));
+        if (k == frames_per_pass - 1) last = picture;
+    }
+
+    raster.depth_offset = 10.0f * 3600.0f * 60.0f / s.scene.camera->near_distance;
+    ASSERT_GE(depth_offset(), scene_player::depth_renew_offset);
+    // Within the pass, the moment drawn again with that offset shows the fault (the particles pause:
+    // no time passes for them).
+    const std::vector<uint32_t> late = draw(frames_per_pass - 1);
+    EXPECT_GT(std::inner_product(late.begin(), late.end(), last.begin(), size_t(0), std::plus<>(), std::not_equal_to<>()),
+              late.size() / 20);
+    // The particles start afresh as at init, so that only the depth scheme can tell the passes apart.
+    for (const auto& o : s.scene.objects)
+        if (o->kind == OBJECT_PARTICLES) static_cast<particle_system*>(o.get())->restart();
+    size_t m = 0;
+    for (int32_t k = 0; k < frames_per_pass; ++k) {
+        std::vector<uint32_t> picture = draw(k);
+        if (m < first.size() && k == moments[m]) {
+            EXPECT_TRUE(picture == first[m]) << "frame " << k << " of the pass";
+            ++m;
+        }
+    }
+    EXPECT_LT(depth_offset(), 100.0f);
 }
 
 // The fair deforms things a viewer sees: three or more kinds of modifier and a patch object whose

@@ -235,6 +235,22 @@ dialog_565_mode_f12_ending)
   fps_line_on_stdout
   expect_exit 0
   ;;
+dialog_555_mode_shows_the_show)
+  start_x
+  launch "$carnival" --data "$T/Data"
+  D=$(dialog_id) || exit 1
+  # The first 320x240x16 entry is the 1-5-5-5 one; tick No Sound too.
+  xdotool key --window "$D" Tab Up Up Up Up Tab Down Tab space
+  wait_for 100 eval '[[ "$(dialog_state)" == *"full_screen=0 no_sound=1"* ]]' || fail "choices not made: $(dialog_state)"
+  xdotool key --window "$D" Return
+  wait_for 200 traced 'dialog accepted mode=320x240x16 format=24 full_screen=0 no_sound=1' || fail "1-5-5-5 mode not accepted"
+  W=$(main_id) || exit 1
+  # Five bits a channel: allow what the dropped bits and their widening can change.
+  window_shows_frame "$W" 320 240 1 4
+  click_until_box "$W" 10 10
+  dismiss_box
+  expect_exit 0
+  ;;
 fullscreen_command_line)
   start_x
   launch "$carnival" --fullscreen --no-sound --data "$T/Data"

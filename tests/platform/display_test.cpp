@@ -132,12 +132,20 @@ TEST_F(display_fixture, R5G6B5ModeShowsTheConvertedFrame) {
     }
 }
 
-TEST_F(display_fixture, OtherFormatsArePresentedButNeverWritten) {
+// The first 320x240x16 entry of the dialog: five bits a channel reach the screen.
+TEST_F(display_fixture, X1R5G5B5KeepsTheHighFiveBitsOfEachChannel) {
     imagebuffer* frame = create(format_x1r5g5b5, 320, 240);
     ASSERT_NE(frame, nullptr);
     fill_pattern(*frame);
+    frame->pixels[0] = 0x00070707;  // converts to black
     display_present();
-    for (uint32_t p : read_back(320, 240)) ASSERT_EQ(p, 0u);
+    std::vector<uint32_t> shown = read_back(320, 240);
+    EXPECT_EQ(shown[0], 0u);
+    for (int32_t i = 0; i < frame->count; ++i) {
+        uint32_t p = frame->pixels[i];
+        uint32_t kept = p & 0xF8F8F8;
+        ASSERT_TRUE(near(shown[std::size_t(i)], kept, 7)) << i << std::hex << " " << p << " " << shown[std::size_t(i)];
+    }
 }
 
 TEST_F(display_fixture, ALargerWindowShowsWholeMultiplesCentredOnBlack) {

@@ -1,4 +1,4 @@
-// Which frames carnival-render draws and writes: frame n begins at floor(n x 1000 / fps) ms.
+// Which frames carnival-render draws and writes: frame n is the show at n / fps seconds.
 #include <gtest/gtest.h>
 
 #include "frame_plan.h"
@@ -9,16 +9,17 @@ namespace {
 struct at_case {
     double seconds;
     int32_t fps;
-    int64_t first_at;  // first frame beginning at or after
-    int64_t last_by;   // last frame beginning at or before
+    int64_t first_at;  // first frame at or after
+    int64_t last_by;   // last frame at or before
 };
 
 TEST(FramePlan, FramesAroundATime) {
     const at_case cases[] = {
         {0.0, 60, 0, 0},          {90.0, 60, 5400, 5400},  {22.5, 60, 1350, 1350},
         {0.01, 60, 1, 0},         {1.0, 7, 7, 7},          {0.999, 7, 7, 6},
-        {0.1, 10, 1, 1},          {0.016, 60, 1, 1},       {0.017, 60, 2, 1},
-        {0.0161, 60, 2, 1},       {100.0, 1, 100, 100},    {2.5, 1, 3, 2},
+        {0.1, 10, 1, 1},          {0.016, 60, 1, 0},       {0.017, 60, 2, 1},
+        {1.0 / 60, 60, 1, 1},     {0.05, 60, 3, 3},        {3600.05, 60, 216003, 216003},
+        {100.0, 1, 100, 100},     {2.5, 1, 3, 2},
     };
     for (const at_case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.seconds << " s at " << c.fps << " fps");

@@ -11,9 +11,10 @@
 
 namespace fs = std::filesystem;
 
-run_result run_render(const std::string& args) {
+run_result run_render(const std::string& args, const fs::path& folder) {
     const fs::path log = fs::temp_directory_path() / ("carnival_render_" + std::to_string(::getpid()) + ".log");
-    const std::string command = std::string(CARNIVAL_RENDER) + " " + args + " > " + log.string() + " 2>&1";
+    const std::string command = (folder.empty() ? "" : "cd " + folder.string() + " && ") + std::string(CARNIVAL_RENDER) +
+                                " " + args + " > " + log.string() + " 2>&1";
     const int raw = std::system(command.c_str());
     std::ifstream in(log);
     std::stringstream text;

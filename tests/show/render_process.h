@@ -9,8 +9,9 @@ struct run_result {
     std::string output;  // stdout and stderr
 };
 
-// Runs carnival-render with the arguments (a shell command line).
-run_result run_render(const std::string& args);
+// Runs carnival-render with the arguments (a shell command line), in the working folder given (the log of
+// a fatal error goes there) or in this one.
+run_result run_render(const std::string& args, const std::filesystem::path& folder = {});
 
 std::string file_bytes(const std::filesystem::path& path);
 

@@ -1,6 +1,8 @@
 // carnival-render as a program: exit statuses, the files it writes, and the same frames on every run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "render_process.h"
 
 namespace fs = std::filesystem;
@@ -37,6 +39,23 @@ TEST(RenderRun, MissingDataIsAFailure) {
     EXPECT_FALSE(fs::exists(scratch.path() / "a.png"));
 }
 
+// A data file that is there but cannot be read as a file (here a folder in its place) stops the program
+// with one line naming it, and status 1.
+TEST(RenderRun, UnreadableDataFileIsOneLineAndStatusOne) {
+    scratch_folder scratch;
+    const fs::path data = scratch.path() / "Data";
+    fs::create_directories(data);
+    for (const fs::directory_entry& e : fs::directory_iterator(CARNIVAL_DATA_DIR))
+        if (e.path().filename() != "marelo_floor.png") fs::create_symlink(e.path(), data / e.path().filename());
+    fs::create_directories(data / "marelo_floor.png");
+    const run_result r =
+        run_render("--data " + data.string() + " --at 1 -o " + (scratch.path() / "a.png").string(), scratch.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    EXPECT_NE(r.output.find("marelo_floor.png: read error"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(scratch.path() / "a.png"));
+}
+
 // Two runs write the same bytes; a single frame asked with --at is the same frame as in a sequence.
 TEST(RenderRun, SameFramesOnEveryRun) {
     scratch_folder scratch;
@@ -55,7 +74,7 @@ TEST(RenderRun, SameFramesOnEveryRun) {
     EXPECT_NE(file_bytes(a / "frame_000200.png"), file_bytes(a / "frame_000210.png"));
 }
 
-// With Esc pressed at 1 s, the ending's 161 frames at 10 fps follow the loop's first ten, then the
+// With Esc pressed at 1 s, the ending's 160 frames at 10 fps follow the loop's first ten, then the
 // program closes; with --to the sequence ends earlier.
 TEST(RenderRun, EndingRunsToTheClose) {
     scratch_folder scratch;
@@ -63,8 +82,8 @@ TEST(RenderRun, EndingRunsToTheClose) {
                                       (scratch.path() / "all").string());
     ASSERT_EQ(all.status, 0) << all.output;
     const std::vector<std::string> names = names_in(scratch.path() / "all");
-    ASSERT_EQ(names.size(), 171u);
-    EXPECT_EQ(names.back(), "frame_000170.png");
+    ASSERT_EQ(names.size(), 170u);
+    EXPECT_EQ(names.back(), "frame_000169.png");
 
     ASSERT_EQ(run_render(data_option() + " --from 0 --to 5 --ending-at 1 --fps 10 --out-dir " +
                          (scratch.path() / "short").string())

@@ -34,7 +34,7 @@ TEST(ShowAllocation, WholeLoopAndEndingAllocateNothing) {
     ::operator delete(::operator new(16));  // the counter sees this program's allocations
     ASSERT_EQ(allocations.load(), before_probe + 1);
 
-    // at 10 frames a second the pass restarts after frame 900; then Esc, and the 16-second ending
+    // at 10 frames a second the pass restarts after frame 899; then Esc, and the 16-second ending
     const long at_start = allocations.load();
     for (int i = 0; i < 905; ++i) intro_loop_turn();
     intro_ending();
@@ -42,8 +42,8 @@ TEST(ShowAllocation, WholeLoopAndEndingAllocateNothing) {
 
     EXPECT_EQ(during_show, 0);
     EXPECT_TRUE(platform.close_requested());
-    EXPECT_EQ(platform.frames_presented(), 905 + 161);
-    EXPECT_EQ(main_clock.frames(), 4 + 161);  // ticks since the restart after frame 900
+    EXPECT_EQ(platform.frames_presented(), 905 + 160);
+    EXPECT_EQ(main_clock.frames(), 5 + 160);  // ticks since the restart at the end of frame 899
 }
 
 }  // namespace

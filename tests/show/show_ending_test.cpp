@@ -11,7 +11,7 @@ constexpr int32_t fps = 20;  // 50 ms a frame
 
 // Loop frames until the one that begins at the given ms of the simulated clock, as the main loop would
 // before an Esc pressed at that moment is handled.
-void loop_until(headless_platform& platform, uint32_t ms) {
+void loop_until(headless_platform& platform, double ms) {
     while (platform.clock().now_ms() < ms) intro_loop_turn();
 }
 
@@ -29,16 +29,16 @@ TEST(ShowEnding, LastsSixteenSecondsAndRestartsTheLoopUnderIt) {
     intro_ending();
 
     EXPECT_TRUE(platform.close_requested());
-    // The iteration that begins k x 50 ms after the start measures u = k / 320: it runs while the u
-    // measured by the one before stays below 1, so iterations 0 to 320 are drawn.
-    ASSERT_EQ(drawn_with.size(), 321u);
-    EXPECT_EQ(platform.clock().now_ms(), 85000u + 321u * 50u);
+    // Iteration k is drawn at u = k / 320 and measures (k + 1) / 320 at its end: iterations 0 to 319
+    // are drawn, 16 seconds of frames.
+    ASSERT_EQ(drawn_with.size(), 320u);
+    EXPECT_EQ(platform.clock().now_ms(), 85000u + 320u * 50u);
     // the main clock reaches 90 s in iteration 100: that frame is drawn at t = 0, then time goes on
     EXPECT_EQ(drawn_with[99], 89950 * 0.001 / 90.0);
     EXPECT_EQ(drawn_with[100], 0.0);
     EXPECT_EQ(drawn_with[101], 50 * 0.001 / 90.0);
-    EXPECT_EQ(drawn_with[320], 11000 * 0.001 / 90.0);
-    EXPECT_EQ(main_clock.frames(), 220);
+    EXPECT_EQ(drawn_with[319], 10950 * 0.001 / 90.0);
+    EXPECT_EQ(main_clock.frames(), 219);  // ticks since the restart: iterations 101 to 319
 }
 
 // Once every tile shows its picture, the frame is the end picture made of the twelve tiles, with the
@@ -48,8 +48,8 @@ TEST(ShowEnding, EndPictureWithTheFirstWordAddedOnTop) {
     imagebuffer captured(320, 240);
     bool ending = false;
     platform.set_frame_sink([&](const imagebuffer& frame, int64_t index) {
-        // iteration k of an ending that began at frame 0 is drawn with u = (k - 1) / 320
-        const double u = (index - 1) / 320.0;
+        // iteration k of an ending that began at frame 0 is drawn with u = k / 320
+        const double u = index / 320.0;
         if (ending && u > 0.72 && u < 0.73) std::copy(frame.pixels, frame.pixels + frame.count, captured.pixels);
     });
     LOAD_SHOW(platform, show_settings_for(show_data_dir()));

@@ -143,11 +143,12 @@ TEST(ShowFrame, SceneRunsSixTimesPerLoop) {
 }
 
 // The clock ticks after the drawing and before the present: the presented frame already carries the
-// time measured at its end, which the next frame is drawn with.
+// time measured at its end, which the next frame is drawn with. On the simulated clock that is the
+// moment the next frame begins, so frame n is drawn at exactly n frame lengths.
 TEST(ShowFrame, TimeIsMeasuredBeforeThePresent) {
     headless_platform platform(10);
     double at_present[6] = {};
-    uint32_t clock_at_present[6] = {};
+    double clock_at_present[6] = {};
     platform.set_frame_sink([&](const imagebuffer&, int64_t index) {
         if (index >= 6) return;
         at_present[index] = demo_time;
@@ -157,12 +158,11 @@ TEST(ShowFrame, TimeIsMeasuredBeforeThePresent) {
     for (int i = 0; i < 6; ++i) {
         const double drawn_at = demo_time;
         intro_loop_turn();
-        if (i > 0) {
-            EXPECT_EQ(drawn_at, at_present[i - 1]);
-        }
+        EXPECT_EQ(drawn_at, i == 0 ? 0.0 : at_present[i - 1]);
+        EXPECT_EQ(drawn_at, 100 * i * 0.001 / 90.0);
     }
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(clock_at_present[i], 100u * i);
+        EXPECT_EQ(clock_at_present[i], 100.0 * (i + 1));
         EXPECT_EQ(at_present[i], clock_at_present[i] * 0.001 / 90.0);
     }
 }
@@ -178,15 +178,15 @@ TEST(ShowFrame, LoopRestartsAfterNinetySeconds) {
         drawn_at.push_back(demo_time);
         intro_loop_turn();
     }
-    // frame n begins at n x 100 ms and is drawn with the time measured at the end of frame n - 1; the
-    // tick of frame 900 reads 90 000 ms: t = 1, and the pass restarts at 90 100 ms, after its present
-    for (int n = 1; n <= 900; ++n) ASSERT_EQ(drawn_at[n], (n - 1) * 100 * 0.001 / 90.0) << n;
-    EXPECT_EQ(drawn_at[901], 0.0);
-    EXPECT_EQ(drawn_at[902], 0.0);
-    EXPECT_EQ(drawn_at[903], 100 * 0.001 / 90.0);
-    EXPECT_EQ(main_clock.frames(), 4);  // frames since the restart: 901 to 904
-    // their ticks read 90 100 to 90 400 ms: the box at the end would report 4 frames in 0.3 s
-    EXPECT_DOUBLE_EQ(intro_average_fps(), 4 / 0.3);
+    // frame n is drawn at n x 100 ms, the time measured at the end of frame n - 1; the tick of frame 899
+    // reads 90 000 ms: t = 1, and the pass restarts then, after its present
+    for (int n = 0; n < 900; ++n) ASSERT_EQ(drawn_at[n], n * 100 * 0.001 / 90.0) << n;
+    EXPECT_EQ(drawn_at[900], 0.0);
+    EXPECT_EQ(drawn_at[901], 100 * 0.001 / 90.0);
+    EXPECT_EQ(drawn_at[904], 400 * 0.001 / 90.0);
+    EXPECT_EQ(main_clock.frames(), 5);  // frames since the restart: 900 to 904
+    // their ticks read 90 100 to 90 500 ms: the box at the end would report 5 frames in 0.5 s
+    EXPECT_DOUBLE_EQ(intro_average_fps(), 5 / 0.5);
 }
 
 }  // namespace

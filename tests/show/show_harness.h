@@ -19,7 +19,7 @@ public:
 
     struct volume_set {
         int volume;
-        uint32_t clock_ms;  // the simulated clock when the volume was set
+        double clock_ms;  // the simulated clock when the volume was set
     };
     std::vector<int> init_rates;
     std::vector<std::string> loaded_songs;

@@ -25,16 +25,16 @@ TEST(ShowSound, MusicStartsAfterLoadingAndFadesOverTheEnding) {
     EXPECT_TRUE(platform.volume_sets.empty());
 
     const int start_volume = platform.master_volume();
-    const uint32_t begin = platform.clock().now_ms();
+    const double begin = platform.clock().now_ms();
     intro_ending();
     EXPECT_EQ(platform.volume_reads, 1);
-    ASSERT_EQ(platform.volume_sets.size(), 321u);
-    // each iteration sets trunc((1 - u) x V), u being the ending time measured by the iteration before
-    double u = 0.0;
+    ASSERT_EQ(platform.volume_sets.size(), 320u);
+    // each iteration sets trunc((1 - u) x V), u being the ending time measured at the end of the iteration
+    // before: the moment this one begins
     for (const recording_platform::volume_set& set : platform.volume_sets) {
+        const double u = (set.clock_ms - begin) * 0.001 / 16.0;
         EXPECT_EQ(set.volume, static_cast<int>(std::trunc((1.0 - u) * static_cast<float>(start_volume))))
             << "at " << set.clock_ms;
-        u = (set.clock_ms - begin) * 0.001 / 16.0;
     }
     EXPECT_EQ(platform.volume_sets.front().volume, start_volume);
     EXPECT_LT(platform.volume_sets.back().volume, start_volume / 100 + 1);
@@ -71,7 +71,7 @@ TEST(ShowSound, SoundOffTouchesNoSoundAndKeepsTheEndingLength) {
     const int64_t before = platform.frames_presented();
     intro_ending();
     EXPECT_EQ(platform.sound_calls(), 0);
-    EXPECT_EQ(platform.frames_presented() - before, 321);
+    EXPECT_EQ(platform.frames_presented() - before, 320);
     EXPECT_TRUE(platform.close_requested());
 }
 

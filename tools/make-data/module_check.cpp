@@ -1,5 +1,5 @@
 // module-check: loads a module with libopenmpt, reports what a listener's ears would check (length,
-// level, clipping) and optionally writes the render as a 16-bit WAV.
+// level, clipping, stereo width, where the repeat goes) and optionally writes the render as a 16-bit WAV.
 #include <libopenmpt/libopenmpt.h>
 
 #include <algorithm>
@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <vector>
+
+#include "base/whole_file.h"
 
 namespace {
 
@@ -22,14 +24,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: module-check FILE.xm [OUT.wav]\n");
         return 2;
     }
-    FILE* in = std::fopen(argv[1], "rb");
-    if (!in) {
-        std::fprintf(stderr, "module-check: cannot open %s\n", argv[1]);
+    std::vector<uint8_t> data;
+    if (read_whole_file(argv[1], data) != file_read::ok) {
+        std::fprintf(stderr, "module-check: cannot read %s\n", argv[1]);
         return 1;
     }
-    std::vector<char> data;
-    for (int c; (c = std::fgetc(in)) != EOF;) data.push_back(static_cast<char>(c));
-    std::fclose(in);
     int error = 0;
     const char* message = nullptr;
     openmpt_module* mod = openmpt_module_create_from_memory2(data.data(), data.size(), log_line, nullptr,
@@ -46,22 +45,37 @@ int main(int argc, char** argv) {
                 openmpt_module_get_num_orders(mod));
     openmpt_free_string(tracker);
     openmpt_free_string(warnings);
-    openmpt_module_ctl_set_text(mod, "play.at_end", "stop");
+    // At the end the read comes up short once and playing goes on from the restart position, as a looping
+    // player hears it.
+    openmpt_module_ctl_set_text(mod, "play.at_end", "continue");
 
     const int rate = 44100;
     std::vector<float> all, block(2 * 4096);
-    for (size_t n; (n = openmpt_module_read_interleaved_float_stereo(mod, rate, 4096, block.data())) > 0;)
+    for (size_t n = block.size() / 2; n == block.size() / 2;) {
+        n = openmpt_module_read_interleaved_float_stereo(mod, rate, block.size() / 2, block.data());
         all.insert(all.end(), block.begin(), block.begin() + static_cast<long>(2 * n));
-    double sum = 0, peak = 0;
+    }
+    // The next frame is the first of the repeat: where it plays is where a looping player goes back to.
+    openmpt_module_read_interleaved_float_stereo(mod, rate, 1, block.data());
+    std::printf("one pass: %zu frames at %d Hz; the repeat plays order %d, row %d\n", all.size() / 2, rate,
+                openmpt_module_get_current_order(mod), openmpt_module_get_current_row(mod));
+    double sum = 0, peak = 0, mid = 0, side = 0;
     size_t clipped = 0;
     for (float v : all) {
         sum += static_cast<double>(v) * v;
         peak = std::fmax(peak, std::fabs(v));
         clipped += std::fabs(v) > 1.0f;
     }
+    for (size_t i = 0; i + 1 < all.size(); i += 2) {
+        const double l = all[i], r = all[i + 1];
+        mid += (l + r) * (l + r);
+        side += (l - r) * (l - r);
+    }
     double rms = std::sqrt(sum / static_cast<double>(all.size()));
     std::printf("rendered %.3f s, rms %.4f (%.1f dBFS), peak %.4f, clipped samples %zu\n",
                 static_cast<double>(all.size()) / 2 / rate, rms, 20 * std::log10(rms), peak, clipped);
+    // Side against mid energy: 0 is mono; a wide but mono-safe mix sits around -20 .. -8 dB.
+    std::printf("stereo: side/mid %.4f (%.1f dB)\n", side / mid, 10 * std::log10(side / mid));
     // Level per 8-second stretch, to see the structure develop.
     for (size_t start = 0; start < all.size(); start += 2 * rate * 8) {
         double s = 0;

@@ -69,8 +69,8 @@ const firework fireworks[] = {
     {"firework6", "blast6", v3(-23, 271, 195), 270, "marelo_aqua.jpg"},
 };
 constexpr int32_t firework_life = 50;
-constexpr int32_t firework_stars_per_frame = 30;
-constexpr float firework_burst_frames = 4.0f;
+constexpr int32_t firework_stars_per_frame = 16;
+constexpr float firework_burst_frames = 8.0f;
 
 }  // namespace
 
@@ -115,7 +115,7 @@ void write_particles(q3d_writer& w) {
     sparks.speed = -20.0f;  // 3 units a frame up
     sparks.variation = 8.0f;
     sparks.life = 60;
-    sparks.max_particles = 240;
+    sparks.max_particles = 200;
     sparks.position = v3(215, 235, 184);
     sparks.warps = {"fall"};
     write_particle_chunk(w, "sparks", sparks);
@@ -148,7 +148,7 @@ std::string particle_script() {
         "// Sprites of the fair's particles. The size of a sprite falls with the square of its distance,\n"
         "// so the scales are large: the camera stands hundreds of units away.\n"
         "particle \"sparks\" { texture = \"marelo_spark.jpg\"; scale_x = \"110000\"; scale_y = \"110000\"; }\n"
-        "particle \"bubbles\" { texture = \"marelo_bubble.jpg\"; scale_x = \"90000\"; scale_y = \"90000\"; }\n"
+        "particle \"bubbles\" { texture = \"marelo_bubble.jpg\"; scale_x = \"70000\"; scale_y = \"70000\"; }\n"
         "gravityWSM \"sink\" { strength = \"-2,5\"; }\n";
     for (const firework& f : fireworks) {
         char block[200];

@@ -129,6 +129,15 @@ xm_sample crash_cymbal() {
     return one_shot("crash", s);
 }
 
+xm_sample reversed_cymbal(double seconds) {
+    std::vector<double> s = hat(seconds, 5.0, 6);
+    std::reverse(s.begin(), s.end());
+    // The swell's last 4 ms fall to zero: a cut at full level would click.
+    const size_t tail = static_cast<size_t>(drum_rate * 0.004);
+    for (size_t i = 0; i < tail && i < s.size(); ++i) s[s.size() - 1 - i] *= static_cast<double>(i) / static_cast<double>(tail);
+    return one_shot("swell", s);
+}
+
 xm_sample bass_tone() {
     // 256-frame cycles: harmonics up to the 48th, saw blended with a little square for weight.
     const int period = 256;

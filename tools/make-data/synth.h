@@ -12,6 +12,7 @@ xm_sample snare_drum();
 xm_sample closed_hat();
 xm_sample open_hat();
 xm_sample crash_cymbal();
+xm_sample reversed_cymbal(double seconds);  // a wash that swells for `seconds` and stops dead
 xm_sample bass_tone();      // band-limited saw and square blend, warm low end
 xm_sample calliope_tone();  // flute-pipe organ: the fairground lead
 xm_sample pluck_tone();     // hollow square-ish tone for arpeggios

@@ -89,6 +89,24 @@ TEST(tick_source, SimulatedTicksMoveOnlyWhenTold) {
     ticks.set(0xFFFFFFF0u);
     ticks.advance(0x20);
     EXPECT_EQ(ticks.now_ms(), 0x10u);
+    // between whole milliseconds: frame 7 of 60 a second begins at 116.666... ms
+    ticks.set(7 * 1000.0 / 60);
+    EXPECT_EQ(ticks.now_ms(), 7000.0 / 60);
+    ticks.set(tick_wrap_ms + 0.25);
+    EXPECT_EQ(ticks.now_ms(), 0.25);
+}
+
+TEST(demo_timer, FractionalTicksGiveTheExactTime) {
+    simulated_ticks ticks;
+    ticks.set(tick_wrap_ms - 1000.0 / 3);  // a third of a second before the wrap
+    demo_timer clock(ticks);
+    clock.set_duration(1.0);
+    clock.start();
+    // near 2^32 ms a double still holds the time to a microsecond
+    ticks.advance(1000.0 / 60);
+    EXPECT_NEAR(clock.tick(), 1.0 / 60, 1e-9);
+    ticks.advance(1000.0 / 2);  // through the wrap
+    EXPECT_NEAR(clock.tick(), 1.0 / 60 + 0.5, 1e-9);
 }
 
 TEST(tick_source, MonotonicTicksAreTheSteadyClocksMilliseconds) {

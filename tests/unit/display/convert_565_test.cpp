@@ -29,3 +29,16 @@ TEST(convert_565, MatchesThePerChannelRuleOverAWholeRowOfEveryGreen) {
         ASSERT_EQ(out[i], uint16_t((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3))) << i;
     }
 }
+
+TEST(convert_555, FiveBitsAChannelAndTheTopBitClear) {
+    struct { uint32_t in; uint16_t out; } cases[] = {
+        {0x00FFFFFF, 0x7FFF}, {0x00F8F8F8, 0x7FFF}, {0x00070707, 0x0000}, {0x00FF0000, 0x7C00},
+        {0x0000FF00, 0x03E0}, {0x000000FF, 0x001F}, {0xFF000000, 0x0000},
+        {0x00123456, (0x12 >> 3) << 10 | (0x34 >> 3) << 5 | (0x56 >> 3)}};
+    std::vector<uint32_t> source;
+    for (auto c : cases) source.push_back(c.in);
+    std::vector<uint16_t> out(source.size() + 1, 0xABCD);
+    convert_to_555(out.data(), source.data(), int32_t(source.size()));
+    for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(out[i], cases[i].out) << std::hex << cases[i].in;
+    EXPECT_EQ(out.back(), 0xABCD) << "wrote past count";
+}

@@ -64,6 +64,34 @@ TEST(pcx_reader, ThreePlanesArePackedRedGreenBlueOrPlanar) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(planar.data[i], want[i]) << i;
 }
 
+// Painting programs round the bytes per line up to an even count and pad every plane line: the padding
+// is read and dropped, so the rows do not shear. A header whose bytes per line is below the width
+// (unset) gives lines of the width.
+TEST(pcx_reader, PaddedLinesOfOddWidths) {
+    const std::string folder = test_folder();
+    std::vector<uint8_t> grey = pcx_header(0, 0, 2, 1, 1);
+    grey[66] = 4;
+    write_file(folder + "/grey.pcx", with_palette(concat(grey, {1, 2, 3, 0x2E, 4, 0xC2, 5, 0x2E})));
+    std::vector<uint8_t> rgb = pcx_header(0, 0, 2, 0, 3);
+    rgb[66] = 4;
+    write_file(folder + "/rgb.pcx", concat(rgb, {0x10, 0x11, 0x12, 0, 0x20, 0x21, 0x22, 0, 0xC3, 0x30, 0}));
+    std::vector<uint8_t> unset = pcx_header(0, 0, 2, 1, 1);
+    unset[66] = 0;
+    write_file(folder + "/unset.pcx", with_palette(concat(unset, {1, 2, 3, 4, 5, 6})));
+
+    texture t;
+    ASSERT_EQ(t.load((folder + "/grey.pcx").c_str(), 2), 0);
+    ASSERT_EQ(t.width, 3);
+    const uint8_t want[] = {1, 2, 3, 4, 5, 5};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(t.data[i], want[i]) << i;
+    ASSERT_EQ(t.load((folder + "/rgb.pcx").c_str(), 2), 0);
+    EXPECT_EQ(t.pixels[0], 0x102030u);
+    EXPECT_EQ(t.pixels[1], 0x112130u);
+    EXPECT_EQ(t.pixels[2], 0x122230u);
+    ASSERT_EQ(t.load((folder + "/unset.pcx").c_str(), 2), 0);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(t.data[i], i + 1) << i;
+}
+
 TEST(pcx_reader, RowsOfAnyWidthDecode) {
     const std::string path = test_folder() + "/wide.pcx";
     const int width = 5000;  // far beyond a 1024-byte line buffer

@@ -105,10 +105,31 @@ TEST(png_reader, PalettePicturesAreExpandedToRgb) {
     }
 }
 
+// 16-bit channels are scaled to 8 bits (rounded), grey of 1, 2 or 4 bits is spread over 0..255.
+TEST(png_reader, DepthsOtherThanEightAreReadAtEightBits) {
+    const std::string folder = test_folder();
+    write_png(folder + "/deep.png", 2, 1, {0x12, 0x34, 0xAB, 0xCD, 0xFF, 0xFF, 0x00, 0x80, 0x7F, 0x7F, 0, 0}, {.bit_depth = 16});
+    write_png(folder + "/grey16.png", 2, 1, {0x12, 0x34, 0xFF, 0xFF}, {.colour_type = 0, .bit_depth = 16});
+    write_png(folder + "/grey4.png", 2, 1, {0x1F}, {.colour_type = 0, .bit_depth = 4});
+    write_png(folder + "/grey1.png", 4, 1, {0b10100000}, {.colour_type = 0, .bit_depth = 1});
+    texture t;
+    ASSERT_EQ(t.load((folder + "/deep.png").c_str(), 2), 0);
+    EXPECT_EQ(t.pixels[0], 0x12ABFFu);
+    EXPECT_EQ(t.pixels[1], 0x007F00u);
+    ASSERT_EQ(t.load((folder + "/grey16.png").c_str(), 2), 0);
+    EXPECT_EQ(t.format, 0);
+    EXPECT_EQ(t.data[0], 0x12);
+    EXPECT_EQ(t.data[1], 0xFF);
+    ASSERT_EQ(t.load((folder + "/grey4.png").c_str(), 2), 0);
+    EXPECT_EQ(t.data[0], 0x11);
+    EXPECT_EQ(t.data[1], 0xFF);
+    ASSERT_EQ(t.load((folder + "/grey1.png").c_str(), 2), 0);
+    const uint8_t want[] = {255, 0, 255, 0};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(t.data[i], want[i]) << i;
+}
+
 TEST(png_readerDeathTest, UnsupportedOrBrokenFilesAreFatal) {
     const std::string folder = test_folder();
-    write_png(folder + "/deep.png", 1, 1, {0, 1, 0, 2, 0, 3}, {.bit_depth = 16});
-    write_png(folder + "/grey4.png", 2, 1, {0x12}, {.colour_type = 0, .bit_depth = 4});
     write_png(folder + "/rgba.png", 1, 1, {1, 2, 3, 4}, {.colour_type = 6});
     write_png(folder + "/greyalpha.png", 1, 1, {1, 2}, {.colour_type = 4});
     write_png(folder + "/whole.png", 16, 16, noise(16 * 16 * 3, 2));
@@ -118,8 +139,6 @@ TEST(png_readerDeathTest, UnsupportedOrBrokenFilesAreFatal) {
     write_file(folder + "/garbage.png", noise(300, 3));
     write_png(folder + "/wide.png", 70000, 1, std::vector<uint8_t>(70000, 1), {.colour_type = 0});
     struct { const char* name, *message; } cases[] = {
-        {"deep.png", "PNG Texture reader: olny 8 bit depth are valid (grayscale or RGB)"},
-        {"grey4.png", "PNG Texture reader: olny 8 bit depth are valid (grayscale or RGB)"},
         {"rgba.png", "PNG Texture reader: alpha not supported"},
         {"greyalpha.png", "PNG Texture reader: alpha not supported"},
         {"truncated.png", "PNG Texture reader: setjmp() failed!"},

@@ -15,13 +15,16 @@
 
 namespace {
 
+// The slots in use, counted; the system's own count must agree.
 int live(const particle_system& p) {
-    return static_cast<int>(std::count_if(p.state.particles.begin(), p.state.particles.end(),
-                                          [](const particle& q) { return q.age >= 0.0f; }));
+    const int n = static_cast<int>(std::count_if(p.state.particles.begin(), p.state.particles.end(),
+                                                 [](const particle& q) { return q.age >= 0.0f; }));
+    EXPECT_EQ(p.state.live, n);
+    return n;
 }
 
 bool same_bits(const particle_state& a, const particle_state& b) {
-    if (a.particles.size() != b.particles.size() || a.random.state != b.random.state) return false;
+    if (a.particles.size() != b.particles.size() || a.random.state != b.random.state || a.live != b.live) return false;
     return std::memcmp(a.particles.data(), b.particles.data(), a.particles.size() * sizeof(particle)) == 0 &&
            a.last_time == b.last_time && a.carry == b.carry && a.fraction == b.fraction;
 }

@@ -155,14 +155,32 @@ TEST(material_script, TexturesFillSlotsInFileOrder) {
     EXPECT_EQ(scene.textures[2].pixels[0], 0x00300000u);
 }
 
+// The alpha map belongs to the scene, like the material: both are looked at while the scene exists.
 TEST(material_script, AlphaMapFileMakesTheAlphaMapCode) {
     const std::string map = temp_path("msa.pcx");
     write_pcx(map, 4, 4, 0x40);
-    material m = one("trasparency_type = \"" + map + "\";");
+    scene_player scene;
+    run(scene, "material \"m\" { trasparency_type = \"" + map + "\"; }");
+    const material& m = scene.materials.at(0);
     EXPECT_EQ(m.trasparency_type, MIX_ALPHAMAP);
     EXPECT_EQ(m.flags, MATERIAL_TRANSPARENT);
     ASSERT_NE(m.alpha_map, nullptr);
     EXPECT_EQ(m.alpha_map->width, 4);
+}
+
+// A script made where file names ignore case names "Case_Floor.PCX" for case_floor.pcx; the alpha map's
+// name is taken in upper case. Both are found beside the script.
+TEST(material_script, PicturesAreFoundInAnyLetterCase) {
+    write_pcx(temp_path("case_floor.pcx"), 4, 2, 0x50);
+    write_pcx(temp_path("case_mask.pcx"), 2, 2, 0x60);
+    scene_player scene;
+    run(scene, "material \"m\" { texture = \"Case_Floor.PCX\"; trasparency_type = \"case_mask.pcx\"; }");
+    const material& m = scene.materials.at(0);
+    ASSERT_NE(m.texture, nullptr);
+    EXPECT_EQ(m.texture->pixels[0], 0x00500000u);
+    ASSERT_NE(m.alpha_map, nullptr);
+    EXPECT_EQ(m.alpha_map->pixels[0], 0x00600000u);
+    EXPECT_EQ(m.trasparency_type, MIX_ALPHAMAP);
 }
 
 TEST(material_script, Failures) {

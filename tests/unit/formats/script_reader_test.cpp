@@ -49,6 +49,9 @@ TEST(script_reader, CursorOperations) {
     EXPECT_EQ(first_key(text, 33), -1);
     EXPECT_EQ(open_block(text, 34), -1);  // no "{" left
     EXPECT_EQ(next_key("a=\"1\"", 0), -1);
+    EXPECT_EQ(open_block("a}{", 0), -1);   // the block ends before any "{"
+    EXPECT_EQ(next_key("a}b;c", 0), -1);   // ... or before its setting's ";"
+    EXPECT_EQ(read_quoted("k;\"v\"", 0).length, 0u);  // a value follows its key within the setting
     for (int bad : {-1, -7, 36, 1000}) {
         EXPECT_EQ(skip_blanks(text, bad), -1);
         EXPECT_EQ(next_block(text, bad), -1);
@@ -133,6 +136,20 @@ TEST(script_reader, StandardWalk) {
         "/* other */ light \"b\"{ x = \"2\"; }\n");
     std::vector<std::string> want = {"material:a", "u_tile=1,5", "zsorting=on", "light:b", "x=2"};
     EXPECT_EQ(walk(text), want);
+}
+
+// A malformed block keeps to its own braces: without "{" it has no settings, a setting without ";" is
+// its last, a key without a quoted value before its ";" has an empty value (the key runs to a space or
+// "=", so here it keeps the ";"), and a block without a
+// quoted name before its "{" has an empty name. Nothing is taken from the blocks that follow.
+TEST(script_reader, MalformedBlocksKeepToTheirBraces) {
+    struct { const char* source; std::vector<std::string> seen; } cases[] = {
+        {"a \"x\"} b \"y\"{k=\"1\";}", {"a:x", "b:y", "k=1"}},
+        {"m \"x\"{k=\"1\" j=\"2\"} n \"y\"{l=\"3\";}", {"m:x", "k=1", "n:y", "l=3"}},
+        {"m \"x\"{k; j=\"2\";}", {"m:x", "k;=", "j=2"}},
+        {"m {k=\"1\";}", {"m:", "k=1"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(walk(clean_script(c.source)), c.seen) << c.source;
 }
 
 // Every prefix of a script is a script with a missing quote, semicolon or brace somewhere: the walk

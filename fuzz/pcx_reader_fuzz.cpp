@@ -1,0 +1,8 @@
+// The PCX reader of texture::load on any bytes (see picture_fuzz.h).
+#include "display/pcx_reader.h"
+#include "picture_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    fuzz_picture_decoder(decode_pcx, data, size);
+    return 0;
+}
