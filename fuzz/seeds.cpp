@@ -1,5 +1,5 @@
-// Writes the fuzzers' seed corpora into DIR/<target>: scene files built with the Q3D writer (every chunk
-// the loader reads), a few scripts of each kind, and pictures of every kind the readers take.
+// Writes the fuzzers' seed corpora into DIR/<target>: scene files built with the Q3D and RAY writers
+// (every chunk the loaders read), a few scripts of each kind, and pictures of every kind the readers take.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -9,6 +9,7 @@
 #include "formats/q3d_particle_writer.h"
 #include "formats/q3d_writer.h"
 #include "picture_seeds.h"
+#include "raytrace/ray_writer.h"
 
 namespace {
 
@@ -148,6 +149,54 @@ std::vector<uint8_t> deforming_scene() {
 
 std::vector<uint8_t> text(const char* s) { return {s, s + std::char_traits<char>::length(s)}; }
 
+// Every chunk a RAY file holds, moving, turning and lit.
+std::vector<uint8_t> ray_scene_file() {
+    ray_writer w;
+    w.frame_range(0, 30);
+    w.material_ids(std::vector<q3d_material_id>{{1, "gold"}});
+    w.sphere("ball", {"", "gold", {0, 0, 20}, {}}, 10.0f);
+    w.box("crate", {"ball", "red", {30, 0, 0}, {}}, 10, 20, 30);
+    w.rectangle("floor", {"", "red", {0, 0, -5}, {}}, 200, 200);
+    q3d_vector_key a, b;
+    b.frame = 30;
+    b.value = {10, 5, 40};
+    w.vector_track(Q3D_OBJECT_POSITION_TRACK, "ball", Q3D_KEYS_TCB, std::vector<q3d_vector_key>{a, b});
+    w.vector_track(Q3D_OBJECT_SCALE_TRACK, "crate", Q3D_KEYS_TANGENTS, std::vector<q3d_vector_key>{b});
+    q3d_rotation_key r;
+    r.axis = {0, 0, 1};
+    r.angle = 1.0f;
+    r.frame = 30;
+    w.rotation_track(Q3D_OBJECT_ROTATION_TRACK, "crate", Q3D_KEYS_TCB, std::vector<q3d_rotation_key>{{}, r});
+    w.camera("cam", {2.0f, 1000.0f, 1.0f, 0.0f, {0, -100, 30}, {0, 0, 10}});
+    q3d_float_key f;
+    f.value = 0.8f;
+    w.float_track(Q3D_CAMERA_FOV_TRACK, "cam", Q3D_KEYS_PLAIN, std::vector<q3d_float_key>{f});
+    w.float_track(Q3D_CAMERA_ROLL_TRACK, "cam", Q3D_KEYS_TANGENTS, std::vector<q3d_float_key>{f});
+    w.vector_track(Q3D_CAMERA_POSITION_TRACK, "cam", Q3D_KEYS_PLAIN, std::vector<q3d_vector_key>{a, b});
+    w.vector_track(Q3D_CAMERA_TARGET_TRACK, "cam", Q3D_KEYS_PLAIN, std::vector<q3d_vector_key>{b});
+    w.light("lamp", 1.0f, 0.5f, 0.25f, {0, -50, 80});
+    q3d_vector_key c;
+    c.frame = 30;
+    c.value = {0.001f, 0.002f, 0.003f};
+    w.vector_track(Q3D_LIGHT_COLOUR_TRACK, "lamp", Q3D_KEYS_TCB, std::vector<q3d_vector_key>{a, c});
+    w.vector_track(Q3D_LIGHT_POSITION_TRACK, "lamp", Q3D_KEYS_PLAIN, std::vector<q3d_vector_key>{b});
+    w.end(1);
+    return w.bytes();
+}
+
+// The ray fuzzer's input: the two scripts, each after its u16 length, then the RAY file.
+std::vector<uint8_t> ray_input(const char* materials, const char* lights, const std::vector<uint8_t>& scene) {
+    std::vector<uint8_t> out;
+    for (const char* script : {materials, lights}) {
+        const std::vector<uint8_t> t = text(script);
+        out.push_back(static_cast<uint8_t>(t.size()));
+        out.push_back(static_cast<uint8_t>(t.size() >> 8));
+        out.insert(out.end(), t.begin(), t.end());
+    }
+    out.insert(out.end(), scene.begin(), scene.end());
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,9 +205,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::filesystem::path dir = argv[1];
-    const std::filesystem::path scenes = dir / "q3d_loader_fuzz", scripts = dir / "script_reader_fuzz";
-    std::filesystem::create_directories(scenes);
-    std::filesystem::create_directories(scripts);
+    const std::filesystem::path scenes = dir / "q3d_loader_fuzz", scripts = dir / "script_reader_fuzz",
+                                rays = dir / "ray_loader_fuzz";
+    for (const std::filesystem::path& p : {scenes, scripts, rays}) std::filesystem::create_directories(p);
 
     q3d_writer end_only;
     end_only.end(1);
@@ -174,6 +223,12 @@ int main(int argc, char** argv) {
                      text("particle \"fountain\" { max_particles = \"120\"; life = \"4,5\"; end_time = \"80\";\n"
                           "  texture = \"spark.jpg\"; scale_x = \"4000\"; }\n"
                           "windWSM \"breeze\" { strength = \"-3\"; turbolence = \"0.2\"; }\ngravityWSM \"fall\" { decay = \"1\"; }"));
+    ok = ok && write(rays / "full.bin",
+                     ray_input("material \"gold\" { diffuse_r = \"200\"; specular_ks = \"0,8\"; glossiness = \"30\";\n"
+                               "  texture = \"gold.jpg\"; }\nmaterial \"red\" { trasparency = \"40\"; texture = \"gold.jpg\"; }",
+                               "light \"lamp\" { scale_x = \"2\"; far_radius = \"900\"; }", ray_scene_file()));
+    ok = ok && write(rays / "flare.bin", ray_input("", "light \"lamp\" { texture = \"f.pcx\"; }", ray_scene_file()));
+    ok = ok && write(rays / "bare.bin", ray_input("", "", ray_scene_file()));
     ok = ok && write(scripts / "broken.qxm", text("material \"open { key = \"value; other \"x\""));
 
     // The script kinds, naming the pictures and objects of the scene their targets set up.

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang pkg-config make
   libpng-dev libjpeg-dev
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev libembree-dev
   libclang-rt-14-dev
   libsdl2-dev libopenmpt-dev
   xvfb xauth xdotool x11-utils x11-apps imagemagick xfonts-base

@@ -57,7 +57,7 @@ void omni_light::prepare() {
     }
 }
 
-void omni_light::update(float t, const scene_camera& camera) {
+void omni_light::animate(float t) {
     if (position_track.count > 0) position_track.evaluate(t, position);
     if (colour_track.count > 0) {
         vector3D c{red, green, blue};
@@ -69,6 +69,10 @@ void omni_light::update(float t, const scene_camera& camera) {
     red = std::clamp(red, 0.0f, LIGHT_FULL);
     green = std::clamp(green, 0.0f, LIGHT_FULL);
     blue = std::clamp(blue, 0.0f, LIGHT_FULL);
+}
+
+void omni_light::update(float t, const scene_camera& camera) {
+    animate(t);
     matrix_transform_point(view_position, camera.view, position);
     if (flare_texture == nullptr) return;
     file_flare({flare_corners, flare_faces, flare_width, flare_height, flare_scale_x, flare_scale_y}, view_position,

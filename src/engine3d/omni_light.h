@@ -43,4 +43,6 @@ struct omni_light {
     void prepare();
     // Animates the light, moves it into camera space and files its flare for this frame.
     void update(float t, const scene_camera& camera);
+    // The animation alone: position and colour at t, each channel held to 0 .. LIGHT_FULL.
+    void animate(float t);
 };

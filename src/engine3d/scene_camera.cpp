@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine3d/track_segment.h"
 
@@ -91,4 +92,21 @@ void scene_camera::update(float t) {
     matrix3D move;
     matrix_translation(move, back);
     matrix_multiply(view, rotation, move);
+}
+
+void sort_cameras_by_end(std::span<scene_camera> cameras) {
+    const std::size_t n = cameras.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j) {
+            if (cameras[j].end_frame < cameras[i].end_frame) std::swap(cameras[i], cameras[j]);
+        }
+    }
+}
+
+scene_camera* select_camera(std::span<scene_camera> cameras, float t) {
+    if (cameras.empty()) return nullptr;
+    for (scene_camera& c : cameras) {
+        if (static_cast<float>(c.end_frame) > t) return &c;
+    }
+    return &cameras.back();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "display/imagebuffer.h"
@@ -36,3 +37,11 @@ struct scene_camera {
     void update(float t);
     void set_planes();
 };
+
+// Orders cameras by end frame with the exchange sort: for each i, every later camera ending earlier is
+// swapped into place i.
+void sort_cameras_by_end(std::span<scene_camera> cameras);
+
+// The camera in use at frame time t: the first (in sorted order) whose animation has not ended at t,
+// else the last; null when there is none.
+scene_camera* select_camera(std::span<scene_camera> cameras, float t);

@@ -28,13 +28,7 @@ scene_object* scene_player::find_object(const char* name) {
     return nullptr;
 }
 
-scene_camera* scene_player::select_camera(float t) {
-    if (cameras.empty()) return nullptr;
-    for (scene_camera& c : cameras) {
-        if (static_cast<float>(c.end_frame) > t) return &c;
-    }
-    return &cameras.back();
-}
+scene_camera* scene_player::select_camera(float t) { return ::select_camera(cameras, t); }
 
 // The vertex stamps are left alone: frame_stamp only grows, so after a restore every stamp is older than
 // the next frame's, as it was after the save.
@@ -74,15 +68,6 @@ void scene_player::prepare_materials() {
     }
 }
 
-void scene_player::sort_cameras() {
-    const size_t n = cameras.size();
-    for (size_t i = 0; i < n; ++i) {
-        for (size_t j = i + 1; j < n; ++j) {
-            if (cameras[j].end_frame < cameras[i].end_frame) std::swap(cameras[i], cameras[j]);
-        }
-    }
-}
-
 void scene_player::link_objects() {
     for (auto& o : objects) {
         o->light_count = static_cast<int32_t>(lights.size());
@@ -102,7 +87,7 @@ void scene_player::init() {
     prepare_materials();
     for (omni_light& l : lights) l.prepare();
     for (scene_camera& c : cameras) c.prepare(*target_);
-    sort_cameras();
+    sort_cameras_by_end(cameras);
 
     deferred_reserve = 0;
     particle_reserve = 0;

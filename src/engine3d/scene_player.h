@@ -82,7 +82,6 @@ private:
 
     void update_depth_phase(double f);
     void prepare_materials();
-    void sort_cameras();
     void link_objects();
     void draw_batches();
 };

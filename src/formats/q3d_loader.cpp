@@ -20,6 +20,8 @@
 #include "formats/material_script.h"
 #include "formats/particle_script.h"
 #include "formats/patch_script.h"
+#include "formats/q3d_camera_chunk.h"
+#include "formats/q3d_chunk_walk.h"
 #include "formats/q3d_chunks.h"
 #include "formats/q3d_modifier_chunks.h"
 #include "formats/q3d_particle_chunks.h"
@@ -237,13 +239,7 @@ void q3d_loader::read_camera(std::string_view name, q3d_payload& in) {
         q3d_fail("Q3D loader: more than " + std::to_string(MAX_CAMERAS) + " cameras");
     scene_camera c;
     c.name = name;
-    c.near_distance = in.f32();
-    c.far_distance = in.f32();
-    c.half_fov = 0.5f * in.f32();
-    c.fov_tangent = std::tan(std::fabs(c.half_fov));
-    c.roll = in.f32();
-    c.position = in.vec();
-    c.target = in.vec();
+    read_camera_chunk(in, c);
     scene_.cameras.push_back(std::move(c));
 }
 
@@ -419,16 +415,6 @@ bool q3d_loader::apply(int32_t type, std::string_view name, q3d_payload& in) {
     return false;
 }
 
-std::string chunk_where(std::size_t offset, int32_t type, std::string_view name) {
-    std::string shown(name.substr(0, 64));
-    return "Q3D loader: chunk " + std::to_string(type) + " \"" + shown + "\" at byte " + std::to_string(offset);
-}
-
-int32_t read_le32(const uint8_t* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
-}
-
 }  // namespace
 
 std::string walk_chunks(scene_player& scene, std::span<const uint8_t> data) {
@@ -438,31 +424,10 @@ std::string walk_chunks(scene_player& scene, std::span<const uint8_t> data) {
     scene.cameras.reserve(MAX_CAMERAS);
     scene.lights.reserve(MAX_LIGHTS);
     q3d_loader loader(scene);
-    const uint8_t* base = data.data();
-    const std::size_t size = data.size();
-    std::size_t pos = 0;
     try {
-        while (pos < size) {
-            const std::size_t start = pos;
-            const std::string cut = "Q3D loader: the chunk at byte " + std::to_string(start) + " is cut off by the end of the file";
-            if (size - pos < 4) q3d_fail(cut);
-            const int32_t type = read_le32(base + pos);
-            pos += 4;
-            const void* nul = std::memchr(base + pos, 0, size - pos);
-            if (!nul) q3d_fail(cut);
-            std::string_view name(reinterpret_cast<const char*>(base + pos),
-                                  static_cast<std::size_t>(static_cast<const uint8_t*>(nul) - (base + pos)));
-            pos += name.size() + 1;
-            if (size - pos < 4) q3d_fail(cut);
-            const int32_t payload = read_le32(base + pos);
-            pos += 4;
-            if (payload < 0) q3d_fail(chunk_where(start, type, name) + ": negative payload size");
-            if (static_cast<std::size_t>(payload) > size - pos) q3d_fail(cut);
-            q3d_payload in(base + pos, base + pos + payload, chunk_where(start, type, name));
-            const bool stop = loader.apply(type, name, in);
-            pos += static_cast<std::size_t>(payload);
-            if (stop) break;
-        }
+        walk_q3d_chunks(data, "Q3D loader", [&](int32_t type, std::string_view name, q3d_payload& in) {
+            return loader.apply(type, name, in);
+        });
     } catch (const q3d_error& e) {
         return e.message;
     }

@@ -13,3 +13,4 @@ void make_end_picture(const std::string& folder); // vorla1.png .. vorla12.png
 void make_words(const std::string& folder);       // what.png, is.png, demoscene.png, p_inter.png
 void make_music(const std::string& folder);       // modulo.xm
 void make_scene(const std::string& folder);       // marelo.Q3D, marelo.QXM, marelo.QXL, marelo.QXP and their textures
+void make_ray_scene(const std::string& folder);   // juggler.RAY, juggler.QXM

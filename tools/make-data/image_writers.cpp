@@ -23,6 +23,13 @@ void close_written(FILE* file, const std::string& path) {
 
 }  // namespace
 
+void write_text(const std::string& path, const std::string& text) {
+    FILE* file = open_for_writing(path);
+    if (std::fwrite(text.data(), 1, text.size(), file) != text.size())
+        fatal_error(nullptr, ("make-data: cannot write " + path).c_str());
+    close_written(file, path);
+}
+
 void write_png(const std::string& path, const canvas& picture) {
     std::string error;
     if (!write_png(path, picture.width, picture.height, picture.rgb8().data(), error))

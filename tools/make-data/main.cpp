@@ -25,5 +25,6 @@ int main(int argc, char** argv) {
     make_words(folder);
     make_music(folder);
     make_scene(folder);
+    make_ray_scene(folder);
     return 0;
 }

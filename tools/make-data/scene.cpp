@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "assets.h"
+#include "image_writers.h"
 #include "formats/q3d_writer.h"
 #include "scene_deform.h"
 #include "scene_mesh.h"
@@ -370,14 +371,6 @@ std::string light_script() {
         text += block;
     }
     return text;
-}
-
-void write_text(const std::string& path, const std::string& text) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0) {
-        std::fprintf(stderr, "make-data: cannot write %s\n", path.c_str());
-        std::exit(1);
-    }
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+#include "raytrace/ray_material_script.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "formats/q3d_payload.h"
+#include "formats/script_reader.h"
+#include "raytrace/ray_scene.h"
+
+namespace {
+
+const script_token& whole(const script_token& token) {
+    if (token.truncated) q3d_fail("QXM ray material script: a name or value is longer than 29 characters");
+    return token;
+}
+
+float level(const script_token& value) {
+    return static_cast<float>(std::clamp(parse_integer(to_upper(value).view()), 0, 255));
+}
+
+// The script's texture slots: the names loaded so far, so that a name met again shares its picture.
+class texture_slots {
+public:
+    texture_slots(ray_scene& scene, const ray_picture_loader& load) : scene_(scene), load_(load) {}
+
+    texture* take(const script_token& value) {
+        const std::string_view name = whole(value).view();
+        for (auto loaded = names_.rbegin(); loaded != names_.rend(); ++loaded)
+            if (loaded->first == name) return loaded->second;
+        // The first pass counted one slot per setting, so a slot is always there.
+        texture& slot = scene_.textures[static_cast<std::size_t>(scene_.texture_count++)];
+        const std::string extension = picture_extension(name);
+        const char* failure = extension == "PCX" ? "PCX loader error: file not found!"
+                              : extension == "JPG" ? "JPG loader error: file not found!"
+                                                   : nullptr;
+        if (failure == nullptr) return &slot;  // other pictures leave the slot empty
+        if (!load_(slot, name)) q3d_fail(failure);
+        names_.emplace_back(std::string(name), &slot);
+        return &slot;
+    }
+
+private:
+    ray_scene& scene_;
+    const ray_picture_loader& load_;
+    std::vector<std::pair<std::string, texture*>> names_;
+};
+
+void apply_setting(ray_material& m, const script_token& key, const script_token& value, texture_slots& slots) {
+    if (key == "diffuse_r") m.diffuse.x = level(value);
+    else if (key == "diffuse_g") m.diffuse.y = level(value);
+    else if (key == "diffuse_b") m.diffuse.z = level(value);
+    else if (key == "diffuse_kd") m.diffuse_kd = parse_number(value.view());
+    else if (key == "specular_r") m.specular.x = level(value);
+    else if (key == "specular_g") m.specular.y = level(value);
+    else if (key == "specular_b") m.specular.z = level(value);
+    else if (key == "specular_ks") m.specular_ks = parse_number(value.view());
+    else if (key == "glossiness") m.glossiness = parse_number(value.view());
+    else if (key == "refraction_index") m.refraction_index = parse_number(value.view());
+    else if (key == "trasparency") {
+        m.trasparency = level(value);
+        m.flags |= RAY_MATERIAL_TRANSPARENT;
+    } else if (key == "texture") {
+        m.map = slots.take(value);
+        m.flags |= RAY_MATERIAL_TEXTURED;
+    }
+}
+
+}  // namespace
+
+std::string apply_ray_material_script(ray_scene& scene, std::string_view text, const ray_picture_loader& load_picture) {
+    std::size_t materials = 0, slots = 0;
+    for_each_block(text, [&](const script_token& word, int pos) {
+        if (!(word == "material")) return;
+        ++materials;
+        for_each_setting(text, pos, [&](const script_token& key, int) {
+            if (key == "texture" || key == "envmap") ++slots;
+        });
+    });
+    scene.materials.assign(materials, ray_material{});
+    scene.textures.clear();
+    scene.textures.resize(slots);
+    scene.texture_count = 0;
+
+    try {
+        texture_slots taken(scene, load_picture);
+        std::size_t next = 0;
+        for_each_block(text, [&](const script_token& word, int pos) {
+            if (!(word == "material")) return;
+            ray_material& m = scene.materials[next++];
+            m.name = whole(read_quoted(text, pos)).view();
+            for_each_setting(text, pos, [&](const script_token& key, int at) {
+                apply_setting(m, key, read_quoted(text, at), taken);
+            });
+        });
+    } catch (const q3d_error& e) {
+        return e.message;
+    }
+    return {};
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+struct texture;
+
+// Loads the picture a ray scene script names (a file name as the script writes it) into a texture.
+// Returns false when the file cannot be opened; the caller reports that.
+using ray_picture_loader = std::function<bool(texture& target, std::string_view file_name)>;
+
+// The loader of load_ray_scene: names relative to the folder of script_path, read by their extension and
+// checked for drawing (AddUpdate_Texture).
+ray_picture_loader picture_files_beside(std::string script_path);
+
+// The reader a picture name asks for: its extension after the last dot of the file name, upper-cased
+// ("JPG", "PCX", ...; empty without one).
+std::string picture_extension(std::string_view file_name);

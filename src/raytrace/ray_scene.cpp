@@ -1,0 +1,298 @@
+#include "raytrace/ray_scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/fatal_error.h"
+#include "engine3d/math_init.h"
+#include "engine3d/track_segment.h"
+
+namespace {
+
+constexpr int kMaxDepth = 2;  // primary rays at depth 0, their mirror bounce at depth 1
+constexpr float kKeyScale = 1.0f / 65536.0f;
+constexpr int32_t kTile = 8;             // pixels a side of a camera-ray tile
+constexpr float kTileMargin = 2.0f / kTile;  // two pixels, in tiles
+constexpr int32_t kFaceCells = 16;       // cells a side of a lamp's cube face
+constexpr float kFaceMargin = 0.01f * kFaceCells / 2;  // 0.01 in slope, in cells
+
+// Cube face f of a lamp looks along +axis (even f) or -axis (odd f), axis = f / 2.
+vector3D unit(int32_t axis, float sign) {
+    vector3D v{0.0f, 0.0f, 0.0f};
+    (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = sign;
+    return v;
+}
+
+// The cell of a lamp's cube that a direction from the lamp falls in: the face of its largest component,
+// and on it the slopes of the next two axes.
+const ray_shape_set& cube_cell(const std::array<ray_direction_grid, 6>& faces, const vector3D& d) {
+    const float ax = std::fabs(d.x), ay = std::fabs(d.y), az = std::fabs(d.z);
+    if (ax >= ay && ax >= az) {
+        const float k = 1.0f / ax;
+        return faces[d.x > 0.0f ? 0 : 1].cell_at(d.y * k, d.z * k);
+    }
+    if (ay >= az) {
+        const float k = 1.0f / ay;
+        return faces[d.y > 0.0f ? 2 : 3].cell_at(d.z * k, d.x * k);
+    }
+    const float k = 1.0f / az;
+    return faces[d.z > 0.0f ? 4 : 5].cell_at(d.x * k, d.y * k);
+}
+
+vector3D along(const vector3D& origin, const vector3D& direction, float t) {
+    return {origin.x + t * direction.x, origin.y + t * direction.y, origin.z + t * direction.z};
+}
+
+vector3D times(const vector3D& a, const vector3D& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+
+void add_scaled(vector3D& sum, float s, const vector3D& v) {
+    sum.x += s * v.x;
+    sum.y += s * v.y;
+    sum.z += s * v.z;
+}
+
+// 255 above 255, else rounded to nearest with ties to even; below 0 (or not a number) 0.
+uint32_t channel(float v) {
+    if (v > 255.0f) return 255;
+    if (v >= 0.0f) return static_cast<uint32_t>(std::lrintf(v));
+    return 0;
+}
+
+}  // namespace
+
+struct ray_scene::hit_record {
+    const ray_object* object = nullptr;
+    float t = 0.0f;
+    int32_t part = 0;
+};
+
+ray_scene::ray_scene() {
+    cameras.reserve(RAY_MAX_CAMERAS);
+    lights.reserve(RAY_MAX_LIGHTS);
+}
+
+void ray_scene::init() {
+    if (target_ == nullptr) fatal_error(error_owner(), "ray_scene: init() error: imagebuffer not assigned");
+    // Colour keys of a ray scene are stored 65536 times smaller than the engine's, so after the light's
+    // own scaling they land on the 0 .. 254 scale of the materials' products.
+    for (omni_light& l : lights) {
+        const int32_t keys = usable_keys(l.colour_track.keys, l.colour_track.count);
+        for (int32_t i = 0; i < keys; ++i) vector_scale(l.colour_track.keys[i].value, l.colour_track.keys[i].value, kKeyScale);
+        l.prepare();
+    }
+    for (scene_camera& c : cameras) c.prepare(*target_);
+    sort_cameras_by_end(cameras);
+
+    for (const std::unique_ptr<ray_object>& o : objects) {
+        if (o->prepare_shape() == -1) break;
+        if (o->parent_name.empty()) continue;
+        for (const std::unique_ptr<ray_object>& candidate : objects) {
+            if (candidate->name != o->parent_name) continue;
+            if (candidate != o) {
+                o->parent = candidate.get();
+                ++candidate->child_count;
+            }
+            break;
+        }
+    }
+    math_init();
+
+    eye_grid_.configure((target_->width + kTile - 1) / kTile, (target_->height + kTile - 1) / kTile);
+    for (auto& faces : light_grids_)
+        for (ray_direction_grid& g : faces) g.configure(kFaceCells, kFaceCells);
+    all_shapes_.clear();
+    for (std::size_t i = 0; i < objects.size(); ++i) all_shapes_.insert(static_cast<int32_t>(i));
+}
+
+void ray_scene::build_grids() {
+    const float k = 2.0f * std::tan(camera->half_fov) / static_cast<float>(target_->width);
+    vector3D right, down, forward;
+    matrix_row(right, camera->rotation, 0);
+    matrix_row(down, camera->rotation, 1);
+    vector_negate(down, down);
+    matrix_row(forward, camera->rotation, 2);
+    // A picture column x looks along slope k·(x - (W - 1)/2) across; its tile is x / kTile.
+    const float scale = 1.0f / (k * kTile);
+    eye_grid_.reset(camera->position, right, down, forward, scale,
+                    (static_cast<float>(target_->width) - 1.0f) / (2.0f * kTile), scale,
+                    (static_cast<float>(target_->height) - 1.0f) / (2.0f * kTile));
+    for (int32_t l = 0; l < shaded_lights_; ++l)
+        for (int32_t f = 0; f < 6; ++f) {
+            const int32_t axis = f / 2;
+            light_grids_[l][f].reset(lights[static_cast<std::size_t>(l)].position, unit((axis + 1) % 3, 1.0f),
+                                     unit((axis + 2) % 3, 1.0f), unit(axis, f % 2 == 0 ? 1.0f : -1.0f),
+                                     kFaceCells / 2.0f, kFaceCells / 2.0f, kFaceCells / 2.0f, kFaceCells / 2.0f);
+        }
+    vector3D corners[8];
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const int32_t n = objects[i]->hull(corners);
+        const int32_t index = static_cast<int32_t>(i);
+        eye_grid_.add(index, corners, n, kTileMargin);
+        for (int32_t l = 0; l < shaded_lights_; ++l)
+            for (ray_direction_grid& g : light_grids_[l]) g.add(index, corners, n, kFaceMargin);
+    }
+}
+
+void ray_scene::fill_products(ray_material& m) const {
+    for (int32_t i = 0; i < shaded_lights_; ++i) {
+        const omni_light& l = lights[static_cast<std::size_t>(i)];
+        const vector3D colour{l.red, l.green, l.blue};
+        m.diffuse_products[i] = times(colour, m.diffuse);
+        m.specular_products[i] = times(colour, m.specular);
+    }
+}
+
+bool ray_scene::begin_frame(double t) {
+    const double span = end_ - start_;
+    const double fraction = span > 0.0 ? (t - start_) / span : 0.0;
+    const float f = static_cast<float>(fraction * (frame_count - 1));
+
+    camera = select_camera(cameras, f);
+    if (camera == nullptr || target_ == nullptr) return false;
+    camera->update(f);
+
+    for (omni_light& l : lights) l.animate(f);
+    shaded_lights_ = std::min(static_cast<int32_t>(lights.size()), static_cast<int32_t>(RAY_SHADED_LIGHTS));
+    for (ray_material& m : materials) fill_products(m);
+    fill_products(default_material);
+
+    for (const std::unique_ptr<ray_object>& o : objects) o->animate(f, camera->position);
+    culling_ = cull && eye_grid_.columns() > 0;  // the grids are sized by init
+    if (culling_) build_grids();
+
+    vector3D forward;
+    matrix_row(right_, camera->rotation, 0);
+    matrix_row(up_, camera->rotation, 1);
+    matrix_row(forward, camera->rotation, 2);
+    const float k = 2.0f * std::tan(camera->half_fov) / static_cast<float>(target_->width);
+    vector_scale(right_, right_, k);
+    vector_scale(up_, up_, -k);
+    vector_scale(row_start_, up_, (1.0f - static_cast<float>(target_->height)) / 2.0f);
+    vector_add(row_start_, row_start_, forward);
+    return true;
+}
+
+void ray_scene::trace_rows(int32_t first, int32_t step, ray_counts& counts) const {
+    const int32_t width = target_->width;
+    const float first_column = (1.0f - static_cast<float>(width)) / 2.0f;
+    // Every row start is the running sum of the rows above, whichever rows this call traces, so the
+    // directions are the same however the rows are shared out.
+    vector3D q = row_start_;
+    for (int32_t y = 0; y < target_->height; ++y, vector_add(q, q, up_)) {
+        if (y < first || (y - first) % step != 0) continue;
+        uint32_t* out = target_->pixels + target_->row_offsets[y];
+        vector3D d;
+        vector_scale(d, right_, first_column);
+        vector_add(d, d, q);
+        for (int32_t x = 0; x < width; ++x, vector_add(d, d, right_)) {
+            ray r;
+            r.origin = camera->position;
+            r.direction = d;
+            vector_normalize(r.direction);
+            ++counts.primary;
+            const ray_shape_set& candidates = culling_ ? eye_grid_.cell(x / kTile, y / kTile) : all_shapes_;
+            const vector3D c = trace(0, r, candidates, counts);
+            out[x] = channel(c.x) << 16 | channel(c.y) << 8 | channel(c.z);
+        }
+    }
+}
+
+void ray_scene::render(double t) {
+    last_counts_ = {};
+    if (!begin_frame(t)) return;
+    trace_rows(0, 1, last_counts_);
+}
+
+bool ray_scene::nearest_hit(int depth, ray& r, const ray_shape_set& candidates, hit_record& hit) const {
+    hit.object = nullptr;
+    candidates.any_of([&](int32_t i) {
+        const ray_object& o = *objects[static_cast<std::size_t>(i)];
+        const int found = depth == 0 ? o.intersect_primary(r) : o.intersect(r);
+        if (found && (hit.object == nullptr || r.t < hit.t)) hit = {&o, r.t, r.part};
+        return false;
+    });
+    return hit.object != nullptr;
+}
+
+vector3D ray_scene::trace(int depth, ray& r, const ray_shape_set& candidates, ray_counts& counts) const {
+    if (depth >= kMaxDepth) return {0.0f, 0.0f, 0.0f};
+    hit_record hit;
+    if (!nearest_hit(depth, r, candidates, hit)) return {0.0f, 0.0f, 0.0f};
+    const vector3D point = along(r.origin, r.direction, hit.t);
+    const vector3D normal = hit.object->normal_at(point, hit.part);
+    vector3D colour;
+    if (!shade(point, normal, r.direction, *hit.object, colour, counts)) return {0.0f, 0.0f, 0.0f};
+    if (depth + 1 < kMaxDepth) {
+        ray bounce;
+        bounce.origin = point;
+        bounce.direction = r.direction;
+        add_scaled(bounce.direction, -2.0f * vector_dot(normal, r.direction), normal);
+        ++counts.reflection;
+        vector_add(colour, colour, trace(depth + 1, bounce, all_shapes_, counts));
+    }
+    return colour;
+}
+
+bool ray_scene::shadowed(const ray& s, float distance, int32_t light, const ray_object& object) const {
+    const ray_shape_set* candidates = &all_shapes_;
+    if (culling_) {
+        vector3D from_lamp;
+        vector_subtract(from_lamp, s.origin, lights[static_cast<std::size_t>(light)].position);
+        candidates = &cube_cell(light_grids_[light], from_lamp);
+    }
+    return candidates->any_of([&](int32_t i) {
+        const ray_object& o = *objects[static_cast<std::size_t>(i)];
+        if (&o == &object) return false;
+        ray probe = s;
+        return o.intersect(probe) && probe.t < distance;
+    });
+}
+
+bool ray_scene::shade(const vector3D& point, const vector3D& normal, const vector3D& view, const ray_object& object,
+                      vector3D& colour, ray_counts& counts) const {
+    const ray_material& m = object.material != nullptr ? *object.material : default_material;
+    // Lamps behind the surface add nothing; whether they are shadowed matters only when every other lamp
+    // is, so their shadow rays wait for that.
+    vector3D behind[RAY_SHADED_LIGHTS];
+    float behind_distance[RAY_SHADED_LIGHTS];
+    int32_t behind_light[RAY_SHADED_LIGHTS];
+    int32_t behind_count = 0;
+    bool reached = false;
+    vector3D diffuse{0.0f, 0.0f, 0.0f}, specular{0.0f, 0.0f, 0.0f};
+    ray s;
+    s.origin = point;
+    for (int32_t i = 0; i < shaded_lights_; ++i) {
+        vector3D l;
+        vector_subtract(l, lights[static_cast<std::size_t>(i)].position, point);
+        const float distance = vector_length(l);
+        vector_scale(l, l, 1.0f / distance);
+        const float d = vector_dot(normal, l);
+        if (std::signbit(d)) {
+            behind[behind_count] = l;
+            behind_distance[behind_count] = distance;
+            behind_light[behind_count++] = i;
+            continue;
+        }
+        ++counts.shadow;
+        s.direction = l;
+        if (shadowed(s, distance, i, object)) continue;
+        reached = true;
+        add_scaled(diffuse, d, m.diffuse_products[i]);
+
+        vector3D h;
+        vector_subtract(h, l, view);
+        vector_normalize(h);
+        // A highlight needs the half vector in front of the surface; behind it (or undefined) there is
+        // none, where a power of a negative base would not be a number.
+        const float nh = vector_dot(normal, h);
+        if (nh > 0.0f) add_scaled(specular, std::pow(nh, m.glossiness), m.specular_products[i]);
+    }
+    for (int32_t b = 0; b < behind_count && !reached; ++b) {
+        ++counts.shadow;
+        s.direction = behind[b];
+        reached = !shadowed(s, behind_distance[b], behind_light[b], object);
+    }
+    colour = {diffuse.x * m.diffuse_kd + specular.x * m.specular_ks, diffuse.y * m.diffuse_kd + specular.y * m.specular_ks,
+              diffuse.z * m.diffuse_kd + specular.z * m.specular_ks};
+    return reached;
+}

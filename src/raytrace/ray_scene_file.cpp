@@ -1,0 +1,245 @@
+#include "raytrace/ray_scene_file.h"
+
+#include <cstdio>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "base/fatal_error.h"
+#include "base/whole_file.h"
+#include "formats/q3d_camera_chunk.h"
+#include "formats/q3d_chunk_walk.h"
+#include "formats/q3d_chunks.h"
+#include "formats/q3d_payload.h"
+#include "formats/q3d_tracks.h"
+#include "formats/script_reader.h"
+#include "raytrace/ray_box.h"
+#include "raytrace/ray_chunks.h"
+#include "raytrace/ray_light_script.h"
+#include "raytrace/ray_material_script.h"
+#include "raytrace/ray_rectangle.h"
+#include "raytrace/ray_scene.h"
+#include "raytrace/ray_sphere.h"
+
+namespace {
+
+constexpr std::string_view kNoObject = "$$$DUMMY";
+constexpr std::size_t kPathCapacity = 4096;  // base path + extension + NUL
+
+// The loader's view of the scene while one file is walked.
+class ray_loader {
+public:
+    explicit ray_loader(ray_scene& scene) : scene_(scene) {}
+
+    // Returns true when the chunk ends the walk.
+    bool apply(int32_t type, std::string_view name, q3d_payload& in);
+
+private:
+    ray_object* object(std::string_view name) const;
+    scene_camera* camera(std::string_view name) const;
+    omni_light* light(std::string_view name) const;
+    ray_material* material(std::string_view name) const;
+
+    void read_shape(int32_t type, std::string_view name, q3d_payload& in);
+    void read_camera(std::string_view name, q3d_payload& in);
+    void read_light(std::string_view name, q3d_payload& in);
+    void read_material_ids(q3d_payload& in);
+
+    ray_scene& scene_;
+};
+
+ray_object* ray_loader::object(std::string_view name) const {
+    if (name == kNoObject) return nullptr;
+    for (const std::unique_ptr<ray_object>& o : scene_.objects)
+        if (o->name == name) return o.get();
+    return nullptr;
+}
+
+scene_camera* ray_loader::camera(std::string_view name) const {
+    for (scene_camera& c : scene_.cameras)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+omni_light* ray_loader::light(std::string_view name) const {
+    for (omni_light& l : scene_.lights)
+        if (l.name == name) return &l;
+    return nullptr;
+}
+
+ray_material* ray_loader::material(std::string_view name) const {
+    for (ray_material& m : scene_.materials)
+        if (m.name == name) return &m;
+    return nullptr;
+}
+
+void ray_loader::read_shape(int32_t type, std::string_view name, q3d_payload& in) {
+    if (scene_.objects.size() >= static_cast<std::size_t>(RAY_MAX_OBJECTS))
+        q3d_fail(in.where() + ": more than " + std::to_string(RAY_MAX_OBJECTS) + " shapes");
+    std::string parent_name;
+    ray_material* shape_material = nullptr;
+    if (in.i32() != 0) parent_name = in.str(SIZE_MAX, "parent name");
+    if (in.i32() != 0) shape_material = material(in.str(SIZE_MAX, "material name"));
+    in.skip(9 * 4);  // rotation rows: the tracks carry the orientation
+    const vector3D position = in.vec();
+    const vector3D pivot = in.vec();
+
+    std::unique_ptr<ray_object> shape;
+    if (type == RAY_SPHERE) {
+        shape = std::make_unique<ray_sphere>(in.f32());
+    } else if (type == RAY_BOX) {
+        const float length = in.f32(), width = in.f32(), height = in.f32();
+        shape = std::make_unique<ray_box>(length, width, height);
+    } else {
+        const float length = in.f32(), width = in.f32();
+        shape = std::make_unique<ray_rectangle>(length, width);
+    }
+    shape->name = name;
+    shape->parent_name = std::move(parent_name);
+    shape->material = shape_material;
+    shape->local_position = position;
+    shape->position = position;
+    shape->pivot = pivot;
+    scene_.objects.push_back(std::move(shape));
+}
+
+void ray_loader::read_camera(std::string_view name, q3d_payload& in) {
+    if (scene_.cameras.size() >= static_cast<std::size_t>(RAY_MAX_CAMERAS))
+        q3d_fail(in.where() + ": more than " + std::to_string(RAY_MAX_CAMERAS) + " cameras");
+    scene_camera c;
+    c.name = name;
+    read_camera_chunk(in, c);
+    scene_.cameras.push_back(std::move(c));
+}
+
+void ray_loader::read_light(std::string_view name, q3d_payload& in) {
+    if (scene_.lights.size() >= static_cast<std::size_t>(RAY_MAX_LIGHTS))
+        q3d_fail(in.where() + ": more than " + std::to_string(RAY_MAX_LIGHTS) + " lights");
+    // The colour is kept as the file gives it: the materials' colours carry the 0 .. 255 scale.
+    const float red = in.f32(), green = in.f32(), blue = in.f32();
+    const vector3D position = in.vec();
+    omni_light& l = scene_.lights.emplace_back();
+    l.name = name;
+    l.red = red;
+    l.green = green;
+    l.blue = blue;
+    l.position = position;
+}
+
+// No shape uses the table, but it is read so that a malformed one is reported as in a Q3D file.
+void ray_loader::read_material_ids(q3d_payload& in) {
+    for (int32_t entries = 0;; ++entries) {
+        if (in.i32() < 0) return;
+        if (entries >= Q3D_MAX_MATERIAL_IDS)
+            q3d_fail(in.where() + ": more than " + std::to_string(Q3D_MAX_MATERIAL_IDS) + " material ids");
+        in.str(Q3D_MAX_MATERIAL_ID_NAME, "material name");
+    }
+}
+
+bool ray_loader::apply(int32_t type, std::string_view name, q3d_payload& in) {
+    switch (type) {
+    case Q3D_FRAME_RANGE: {
+        const int64_t first = in.i32(), last = in.i32();
+        if (last < first) q3d_fail(in.where() + ": the frame range ends before it starts");
+        if (last - first + 1 > INT32_MAX) q3d_fail(in.where() + ": the frame range is too long");
+        scene_.frame_count = static_cast<int32_t>(last - first + 1);
+        break;
+    }
+    case RAY_SPHERE:
+    case RAY_BOX:
+    case RAY_RECTANGLE: read_shape(type, name, in); break;
+    case Q3D_CAMERA: read_camera(name, in); break;
+    case Q3D_LIGHT: read_light(name, in); break;
+    case Q3D_MATERIAL_IDS: read_material_ids(in); break;
+    case Q3D_END: return in.i32() != 0;
+    case Q3D_OBJECT_POSITION_TRACK:
+        if (ray_object* o = object(name)) read_vector_track(in, o->pos_track);
+        break;
+    case Q3D_OBJECT_ROTATION_TRACK:
+        if (ray_object* o = object(name)) {
+            o->rot_track.flags = TRACK_RELATIVE;
+            read_rotation_track(in, o->rot_track);
+        }
+        break;
+    case Q3D_OBJECT_SCALE_TRACK:
+        if (ray_object* o = object(name)) read_vector_track(in, o->scale_track);
+        break;
+    case Q3D_CAMERA_FOV_TRACK:
+        if (scene_camera* c = camera(name)) read_float_track(in, c->fov_track, 1.0f);
+        break;
+    case Q3D_CAMERA_ROLL_TRACK:
+        if (scene_camera* c = camera(name)) read_float_track(in, c->roll_track, -1.0f);
+        break;
+    case Q3D_CAMERA_POSITION_TRACK:
+        if (scene_camera* c = camera(name)) read_vector_track(in, c->position_track);
+        break;
+    case Q3D_CAMERA_TARGET_TRACK:
+        if (scene_camera* c = camera(name)) read_vector_track(in, c->target_track);
+        break;
+    case Q3D_LIGHT_COLOUR_TRACK:
+        if (omni_light* l = light(name)) read_vector_track(in, l->colour_track);
+        break;
+    case Q3D_LIGHT_POSITION_TRACK:
+        if (omni_light* l = light(name)) read_vector_track(in, l->position_track);
+        break;
+    default:
+        break;  // every other type is skipped by its size
+    }
+    return false;
+}
+
+bool file_exists(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::fclose(file);
+    return true;
+}
+
+std::string scene_path(const char* base, const char* extension) {
+    std::string path = std::string(base) + extension;
+    if (path.size() + 1 > kPathCapacity) {
+        const std::string message = "load_ray_scene: path too long (at most " + std::to_string(kPathCapacity - 1) +
+                                    " characters): " + path;
+        fatal_error(error_owner(), message.c_str());
+    }
+    return path;
+}
+
+// A failure of a file walk is shown after the file's path; the scripts' failures are shown as they are.
+void stop_on(const std::string& failure, const std::string& path = {}) {
+    if (failure.empty()) return;
+    const std::string message = path.empty() ? failure : path + ": " + failure;
+    fatal_error(error_owner(), message.c_str());
+}
+
+}  // namespace
+
+std::string walk_ray_chunks(ray_scene& scene, std::span<const uint8_t> data) {
+    scene.objects.clear();
+    scene.cameras.clear();
+    scene.lights.clear();
+    ray_loader loader(scene);
+    try {
+        walk_q3d_chunks(data, "RAY loader", [&](int32_t type, std::string_view name, q3d_payload& in) {
+            return loader.apply(type, name, in);
+        });
+    } catch (const q3d_error& e) {
+        return e.message;
+    }
+    return {};
+}
+
+void load_ray_scene(ray_scene& scene, const char* base_path) {
+    const std::string qxm = scene_path(base_path, ".QXM");
+    const std::string ray = scene_path(base_path, ".RAY");
+    const std::string qxl = scene_path(base_path, ".QXL");
+
+    if (file_exists(qxm)) stop_on(apply_ray_material_script(scene, allocQXM(qxm.c_str()), picture_files_beside(qxm)));
+
+    std::vector<uint8_t> data;
+    if (read_whole_file(ray.c_str(), data) != file_read::ok) fatal_error(error_owner(), "File .RAY not present/found!");
+    stop_on(walk_ray_chunks(scene, data), ray);
+
+    // The light script names lights, so it follows the binary file.
+    if (file_exists(qxl)) stop_on(apply_ray_light_script(scene, allocQXM(qxl.c_str()), picture_files_beside(qxl)));
+}
