@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev libembree-dev
   libclang-rt-14-dev
   libsdl2-dev libopenmpt-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   xvfb xauth xdotool x11-utils x11-apps imagemagick xfonts-base
 )
 

@@ -35,13 +35,18 @@ void headless_platform::display_present() {
 }
 
 bool headless_platform::sound_init(int mixing_rate) {
-    sound_ = mixing_rate > 0;
-    return sound_;
+    rate_ = mixing_rate > 0 ? mixing_rate : 0;
+    return rate_ > 0;
 }
 
 bool headless_platform::sound_load_song(const char* path) {
-    std::FILE* f = sound_ ? std::fopen(path, "rb") : nullptr;
+    std::FILE* f = rate_ > 0 ? std::fopen(path, "rb") : nullptr;
     if (f) std::fclose(f);
-    song_ = f != nullptr;
-    return song_;
+    song_path_ = f ? path : "";
+    return f != nullptr;
+}
+
+void headless_platform::sound_set_master_volume(int volume) {
+    volume_ = clamp_master_volume(volume);
+    if (volume_sink_) volume_sink_(volume_, clock_.now_ms());
 }

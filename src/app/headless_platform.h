@@ -2,8 +2,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/intro_platform.h"
+#include "app/master_volume.h"
 #include "app/tick_source.h"
 #include "display/imagebuffer.h"
 
@@ -11,14 +13,19 @@
 // n / fps to (n + 1) / fps seconds. The clock reads the frame's beginning while it is being drawn and its
 // end once its pixels are complete, so frame n is the show at exactly n / fps (the ending's clock
 // included), as playback at that rate draws it. Sound is silent but keeps the module player's state (the
-// song must exist; the volume can be read back).
+// song must exist; the volume can be read back), and tells a listener every master-volume change with the
+// clock time it happened at, so that a recorder can mix the music as playback would.
 class headless_platform : public intro_platform {
 public:
     explicit headless_platform(int32_t fps);
 
-    // Sees every presented frame with its index from the start of the show; set before intro_load.
+    // Sees every presented frame with its index from the start of the show; set before the first frame.
     using frame_sink = std::function<void(const imagebuffer& frame, int64_t index)>;
     void set_frame_sink(frame_sink sink) { sink_ = std::move(sink); }
+
+    // Hears every master-volume change (already clamped as the player clamps it) with the simulated clock.
+    using volume_sink = std::function<void(int volume, double clock_ms)>;
+    void set_volume_sink(volume_sink sink) { volume_sink_ = std::move(sink); }
 
     int64_t frames_presented() const { return presented_; }
     // Puts the clock at the beginning of frame index, as if index frames had been presented: for drivers
@@ -28,6 +35,8 @@ public:
     double frame_start_ms(int64_t index) const;
     bool close_requested() const { return closed_; }
     int master_volume() const { return volume_; }
+    int mixing_rate() const { return rate_; }  // 0 before the sound started
+    const std::string& song_path() const { return song_path_; }
     bool song_playing() const { return playing_; }
     simulated_ticks& clock() { return clock_; }
 
@@ -39,9 +48,9 @@ public:
     void raise_priority() override {}
     bool sound_init(int mixing_rate) override;
     bool sound_load_song(const char* path) override;
-    void sound_play_song() override { playing_ = song_; }
+    void sound_play_song() override { playing_ = !song_path_.empty(); }
     int sound_get_master_volume() override { return volume_; }
-    void sound_set_master_volume(int volume) override { volume_ = volume; }
+    void sound_set_master_volume(int volume) override;
     void post_close() override { closed_ = true; }
 
 private:
@@ -50,10 +59,11 @@ private:
     std::unique_ptr<imagebuffer> frame_;
     std::unique_ptr<depthbuffer> depth_;
     frame_sink sink_;
+    volume_sink volume_sink_;
     int64_t presented_ = 0;
-    bool sound_ = false;
-    bool song_ = false;
+    int rate_ = 0;
+    std::string song_path_;
     bool playing_ = false;
     bool closed_ = false;
-    int volume_ = 256;
+    int volume_ = full_master_volume;
 };

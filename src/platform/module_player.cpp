@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/master_volume.h"
 #include "base/whole_file.h"
 #include "platform/module_file.h"
 
@@ -82,7 +83,7 @@ int module_player::master_volume() {
 
 void module_player::set_master_volume(int volume) {
     audio_lock lock(device_);
-    volume_ = volume < 0 ? 0 : volume > 256 ? 256 : volume;
+    volume_ = clamp_master_volume(volume);
 }
 
 void module_player::set_paused(bool paused) {
@@ -121,9 +122,7 @@ void module_player::fill(void* self, Uint8* stream, int length) {
     std::size_t written = 0;
     if (player.playing_ && !player.paused_ && player.module_) {
         written = player.module_->read_interleaved_stereo(player.rate_, frames, samples);
-        if (player.volume_ != 256) {
-            for (std::size_t i = 0; i < 2 * written; ++i) samples[i] = int16_t(samples[i] * player.volume_ / 256);
-        }
+        apply_master_volume(samples, 2 * written, player.volume_);
     }
     std::memset(samples + 2 * written, 0, (frames - written) * 2 * sizeof(int16_t));
 }

@@ -6,6 +6,8 @@
 
 #include <libopenmpt/libopenmpt.hpp>
 
+#include "app/master_volume.h"
+
 // The music: SDL audio output and a tracker module decoded by libopenmpt inside the audio callback.
 // The main thread touches the module and the volume only while holding the audio device's lock.
 class module_player {
@@ -42,5 +44,5 @@ private:
     std::unique_ptr<openmpt::module> module_;
     bool playing_ = false;
     bool paused_ = false;
-    int volume_ = 256;
+    int volume_ = full_master_volume;
 };

@@ -48,6 +48,9 @@ TEST(FramePlan, WhatEachModeDrawsAndWrites) {
         {{"--from", "0", "--to", "90"}, 0, -1, 5400, no_frame},
         {{"--from", "3", "--ending-at", "5", "--out-dir", "d", "--fps", "10"}, 30, no_frame, no_frame, 50},
         {{"--from", "3", "--to", "4", "--ending-at", "3.5", "--out-dir", "d", "--fps", "10"}, 30, 40, 40, 35},
+        // a recording starts at 0 unless told otherwise, and runs to --to or the close
+        {{"--video", "a.mp4", "--to", "2"}, 0, 120, 120, no_frame},
+        {{"--wav", "a.wav", "--from", "1", "--ending-at", "2", "--fps", "10"}, 10, no_frame, no_frame, 20},
     };
     for (const mode_case& c : cases) {
         SCOPED_TRACE(c.args[1]);
@@ -93,6 +96,17 @@ TEST(RenderOptions, BadCommandLinesAreNamed) {
         {{"--fps", "2.5", "--at", "1", "-o", "a.png"}, "--fps"},
         {{"--data", "", "--at", "1", "-o", "a.png"}, "--data needs a non-empty value"},
         {{}, "nothing to render"},
+        {{"--video", "a.mp4"}, "need --to, or --ending-at"},
+        {{"--wav", "a.wav", "--from", "3"}, "need --to, or --ending-at"},
+        {{"--video", "a.mp4", "--from", "5", "--to", "4"}, "--to is before --from"},
+        {{"--video", "a.mp4", "--wav", "a.wav", "--to", "1"}, "one at a time"},
+        {{"--video", "a.mp4", "--to", "1", "--out-dir", "d"}, "cannot be combined"},
+        {{"--wav", "a.wav", "--at", "1", "-o", "a.png"}, "cannot be combined"},
+        {{"--scale", "2", "--from", "0", "--to", "1", "--out-dir", "d"}, "--scale is for --video"},
+        {{"--scale", "2", "--wav", "a.wav", "--to", "1"}, "--scale is for --video"},
+        {{"--scale", "0", "--video", "a.mp4", "--to", "1"}, "--scale: not a whole number"},
+        {{"--scale", "9", "--video", "a.mp4", "--to", "1"}, "--scale: not a whole number"},
+        {{"--video", "", "--to", "1"}, "--video needs a non-empty value"},
     };
     for (const bad_line& c : cases) {
         std::vector<const char*> args = c.args;
@@ -116,6 +130,12 @@ TEST(RenderOptions, ValuesAreRead) {
     EXPECT_EQ(o.data_dir, "D");
     EXPECT_FALSE(o.help);
     EXPECT_TRUE(parsed({"--at", "1", "--help"}).help);
+
+    const render_options video = parsed({"--video", "show.mkv", "--scale", "4", "--ending-at", "90"});
+    EXPECT_EQ(video.video, "show.mkv");
+    EXPECT_EQ(video.scale, 4);
+    EXPECT_FALSE(video.from);
+    EXPECT_EQ(parsed({"--wav", "music.wav", "--to", "9"}).wav, "music.wav");
 }
 
 }  // namespace

@@ -74,6 +74,9 @@ TEST(Gallery, BadCommandLinesExitWithTwo) {
         {"--effect blur2D --at 1 -o a.png --ending-at 3", "--ending-at is for the show"},
         {"--effect-sheet s.png --from 1 --to 2", "--effect-sheet takes only"},
         {"--source a.png --at 1 -o b.png", "--source is for --effect"},
+        {"--source a.png --to 1 --video v.mp4", "--source is for --effect"},
+        {"--effect blur2D --from 1 --to 2 --video v.mp4", "are for the show, not the effect gallery"},
+        {"--effect-sheet s.png --scale 2", "are for the show, not the effect gallery"},
         {"--effect", "--effect needs a value"},
     };
     for (const auto& [args, message] : cases) {

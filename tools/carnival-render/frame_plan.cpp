@@ -10,17 +10,20 @@ frame_plan plan_frames(const render_options& o) {
         return plan;
     }
     plan.last_drawn = o.to ? last_frame_by(*o.to, o.fps) : no_frame;
-    if (!o.out_dir.empty()) {
-        plan.first_written = first_frame_at(*o.from, o.fps);
+    if (!o.out_dir.empty() || capturing(o)) {
+        plan.first_written = first_frame_at(o.from.value_or(0.0), o.fps);
         plan.last_written = plan.last_drawn;
     }
     return plan;
 }
 
-int32_t frame_name_digits(const frame_plan& plan, const render_options& o) {
+int64_t last_frame_bound(const frame_plan& plan, int32_t fps) {
     // Without --to the run ends with the ending, which lasts 16 s of the clock plus a frame.
-    int64_t last = plan.last_written;
-    if (last == no_frame) last = plan.ending_frame + static_cast<int64_t>(17) * o.fps;
+    return plan.last_drawn != no_frame ? plan.last_drawn : plan.ending_frame + static_cast<int64_t>(17) * fps;
+}
+
+int32_t frame_name_digits(const frame_plan& plan, const render_options& o) {
+    const int64_t last = last_frame_bound(plan, o.fps);
     int32_t digits = 1;
     for (int64_t n = last; n >= 10; n /= 10) ++digits;
     return std::max(digits, 6);

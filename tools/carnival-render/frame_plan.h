@@ -18,5 +18,8 @@ struct frame_plan {
 
 frame_plan plan_frames(const render_options& options);
 
+// The last frame a run draws: the plan's, or a bound on where the 16-second ending closes.
+int64_t last_frame_bound(const frame_plan& plan, int32_t fps);
+
 // Digits of the zero-padded frame numbers in file names: enough for every frame of the run, at least 6.
 int32_t frame_name_digits(const frame_plan& plan, const render_options& options);

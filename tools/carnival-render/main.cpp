@@ -1,5 +1,6 @@
 // carnival-render: the show without a window or sound device, frame for frame as playback at a fixed
-// rate draws it, writing the frames asked for as PNG files or counting the frame rate reached.
+// rate draws it, writing the frames asked for as PNG files or as a video with the music, the music alone,
+// or counting the frame rate reached.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "frame_plan.h"
 #include "gallery_run.h"
 #include "render_options.h"
+#include "show_capture.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ std::string frame_file(const render_options& o, int32_t digits, int64_t index) {
 // Runs the show from its start until the plan's last frame or the close, returning the frames drawn.
 int64_t run_show(headless_platform& platform, const frame_plan& plan) {
     bool ending = false;
-    while (platform.frames_presented() <= plan.last_drawn) {
+    while (platform.frames_presented() <= plan.last_drawn && !platform.close_requested()) {
         if (!ending && platform.frames_presented() >= plan.ending_frame) {
             intro_ending_begin();
             ending = true;
@@ -69,18 +71,27 @@ int main(int argc, char** argv) {
 
     headless_platform platform(options.fps);
     int64_t written = 0;
-    platform.set_frame_sink([&](const imagebuffer& frame, int64_t index) {
-        if (index < plan.first_written || index > plan.last_written) return;
-        const std::string path = options.at ? options.output : frame_file(options, digits, index);
-        std::string write_error;
-        if (!write_png(path, frame, write_error)) fail(write_error);
-        ++written;
-    });
+    if (!capturing(options)) {
+        platform.set_frame_sink([&](const imagebuffer& frame, int64_t index) {
+            if (index < plan.first_written || index > plan.last_written) return;
+            const std::string path = options.at ? options.output : frame_file(options, digits, index);
+            std::string write_error;
+            if (!write_png(path, frame, write_error)) fail(write_error);
+            ++written;
+        });
+    }
 
     intro_settings settings;
     settings.data_dir = options.data_dir.empty() ? default_data_dir() : options.data_dir;
     const auto load_start = std::chrono::steady_clock::now();
     intro_load(platform, settings);
+    if (capturing(options)) {
+        show_capture capture(platform, plan, options);
+        if (!capture.start(settings.width, settings.height, error)) fail(error);
+        run_show(platform, plan);
+        if (!capture.finish(error)) fail(error);
+        return 0;
+    }
     const auto frames_start = std::chrono::steady_clock::now();
     const int64_t drawn = run_show(platform, plan);
     const auto frames_end = std::chrono::steady_clock::now();

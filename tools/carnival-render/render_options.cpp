@@ -16,6 +16,10 @@ const char* const render_usage =
     "                             is printed\n"
     "  --ending-at SECONDS        press Esc at that time: the frames go on through the 16-second ending\n"
     "                             to the moment the program would close (--to is then optional)\n"
+    "  --video FILE.mp4|FILE.mkv  a video of the frames from --from (default 0) to --to or the close,\n"
+    "                             with the music as the program plays it (H.264 and AAC)\n"
+    "      --scale K              ... each pixel enlarged to K x K (1 to 8, default 1)\n"
+    "  --wav FILE.wav             the music alone over the same span, 16-bit stereo\n"
     "  --fps N                    the playback rate, frames per second (default 60)\n"
     "  --data DIR                 the data folder (default: Data beside this program)\n"
     "  --help                     this text\n"
@@ -29,7 +33,10 @@ const char* const render_usage =
     "  --source FILE              the picture (PNG, JPEG or PCX, at most 320x240) that effects work on;\n"
     "                             by default the show's frame at the same time\n"
     "\n"
-    "A bad command line, or an unknown effect name, exits with status 2.\n";
+    "A bad command line, or an unknown effect name, exits with status 2; a file that cannot be written,\n"
+    "with status 1.\n";
+
+bool capturing(const render_options& o) { return !o.video.empty() || !o.wav.empty(); }
 
 namespace {
 
@@ -45,16 +52,29 @@ bool parse_seconds(std::string_view name, const char* text, std::optional<double
     return true;
 }
 
-bool parse_fps(const char* text, int32_t& out, std::string& error) {
+bool parse_whole(std::string_view name, const char* what, long low, long high, const char* text, int32_t& out,
+                 std::string& error) {
     char* end = nullptr;
     errno = 0;
     const long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || errno == ERANGE || value < 1 || value > 100000) {
-        error = std::string("--fps: not a whole number of frames per second from 1 to 100000: '") + text + "'";
+    if (end == text || *end != '\0' || errno == ERANGE || value < low || value > high) {
+        error = std::string(name) + ": not a whole number of " + what + " from " + std::to_string(low) + " to " +
+                std::to_string(high) + ": '" + text + "'";
         return false;
     }
     out = static_cast<int32_t>(value);
     return true;
+}
+
+// A capture runs from --from (0 when absent) to --to or the close.
+bool check_capture(const render_options& o, std::string& error) {
+    if (!o.video.empty() && !o.wav.empty()) error = "--video and --wav: one at a time";
+    else if (o.at || !o.output.empty() || !o.out_dir.empty())
+        error = "--video and --wav cannot be combined with --at, -o or --out-dir";
+    else if (o.scale != 1 && o.video.empty()) error = "--scale is for --video";
+    else if (!o.to && !o.ending_at) error = "--video and --wav need --to, or --ending-at to run through the ending";
+    else if (o.to && *o.to < o.from.value_or(0.0)) error = "--to is before --from";
+    return error.empty();
 }
 
 bool check_gallery_combination(const render_options& o, std::string& error) {
@@ -62,6 +82,7 @@ bool check_gallery_combination(const render_options& o, std::string& error) {
     if (int(o.list_effects) + int(!o.effect.empty()) + int(!o.effect_sheet.empty()) > 1)
         error = "choose one of --effects, --effect and --effect-sheet";
     else if (o.ending_at) error = "--ending-at is for the show, not the effect gallery";
+    else if (capturing(o) || o.scale != 1) error = "--video, --wav and --scale are for the show, not the effect gallery";
     else if (o.list_effects && (o.at || o.from || o.to || !o.output.empty() || !o.out_dir.empty() || !o.source.empty()))
         error = "--effects takes no other option";
     else if (!o.effect_sheet.empty() && (o.from || o.to || !o.output.empty() || !o.out_dir.empty()))
@@ -85,7 +106,9 @@ bool check_combination(const render_options& o, std::string& error) {
         error = "--source is for --effect and --effect-sheet";
         return false;
     }
-    if (o.at && o.output.empty()) error = "--at needs -o FILE.png";
+    if (capturing(o)) return check_capture(o, error);
+    if (o.scale != 1) error = "--scale is for --video";
+    else if (o.at && o.output.empty()) error = "--at needs -o FILE.png";
     else if (!o.output.empty() && !o.at) error = "-o is for --at; a sequence goes to --out-dir";
     else if (o.at && (o.from || o.to || !o.out_dir.empty())) error = "--at cannot be combined with --from, --to or --out-dir";
     else if (o.to && !o.from) error = "--to needs --from";
@@ -112,7 +135,8 @@ bool parse_render_options(int argc, const char* const* argv, render_options& opt
         }
         const bool takes_value = arg == "--at" || arg == "-o" || arg == "--from" || arg == "--to" ||
                                  arg == "--out-dir" || arg == "--ending-at" || arg == "--fps" || arg == "--data" ||
-                                 arg == "--effect" || arg == "--effect-sheet" || arg == "--source";
+                                 arg == "--video" || arg == "--scale" || arg == "--wav" || arg == "--effect" ||
+                                 arg == "--effect-sheet" || arg == "--source";
         if (!takes_value) {
             error = "unknown option '" + std::string(arg) + "' (see --help)";
             return false;
@@ -127,12 +151,15 @@ bool parse_render_options(int argc, const char* const* argv, render_options& opt
         else if (arg == "--from") ok = parse_seconds(arg, value, options.from, error);
         else if (arg == "--to") ok = parse_seconds(arg, value, options.to, error);
         else if (arg == "--ending-at") ok = parse_seconds(arg, value, options.ending_at, error);
-        else if (arg == "--fps") ok = parse_fps(value, options.fps, error);
+        else if (arg == "--fps") ok = parse_whole(arg, "frames per second", 1, 100000, value, options.fps, error);
+        else if (arg == "--scale") ok = parse_whole(arg, "times", 1, 8, value, options.scale, error);
         else if (*value == '\0') {
             error = std::string(arg) + " needs a non-empty value";
             ok = false;
         } else if (arg == "-o") options.output = value;
         else if (arg == "--out-dir") options.out_dir = value;
+        else if (arg == "--video") options.video = value;
+        else if (arg == "--wav") options.wav = value;
         else if (arg == "--effect") options.effect = value;
         else if (arg == "--effect-sheet") options.effect_sheet = value;
         else if (arg == "--source") options.source = value;

@@ -1,8 +1,11 @@
 // carnival-soak: hours of the looping show on the simulated clock, as fast as it renders. Every frame of
 // a later 90-second pass is compared with the frame at the same moment of the first pass (all of them by
 // a hash of their pixels, one a second pixel by pixel), and the resident memory is watched throughout.
-// Prints a line per hour and at the end the peak and final resident memory, the largest number of pixels
-// in which a compared frame differs from the first pass, and how many frames differ at all.
+// Prints a line per hour (with that hour's largest difference, so a fault that grows with time shows as a
+// growing figure, and the largest depth offset reached) and at the end the peak and final resident memory,
+// the largest number of pixels in which a compared frame differs from the first pass, and how many frames
+// differ at all. The particle systems are not reset when the scene loops, so their sparks differ from
+// pass to pass by design; everything else repeats exactly.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -16,6 +19,7 @@
 #include "app/headless_platform.h"
 #include "app/intro.h"
 #include "base/program_folder.h"
+#include "raster/rasterizer.h"
 
 namespace {
 
@@ -80,9 +84,12 @@ int main(int argc, char** argv) {
     std::vector<uint64_t> first_hashes(static_cast<std::size_t>(pass_frames));
     std::vector<std::vector<uint32_t>> first_frames(90);  // one a second
     int64_t largest_difference = 0, largest_at = -1, frames_differing = 0;
+    int64_t hour_largest = 0;
+    float hour_offset = 0.0f, largest_offset = 0.0f;
 
     headless_platform platform(fps);
     platform.set_frame_sink([&](const imagebuffer& frame, int64_t index) {
+        hour_offset = std::max(hour_offset, depth_offset());
         const int64_t moment = index % pass_frames;
         const bool sampled = moment % fps == 0;
         std::vector<uint32_t>& kept = first_frames[static_cast<std::size_t>(moment / fps)];
@@ -96,6 +103,7 @@ int main(int argc, char** argv) {
         if (!sampled) return;
         int64_t differing = 0;
         for (int32_t i = 0; i < frame.count; ++i) differing += frame.pixels[i] != kept[static_cast<std::size_t>(i)];
+        hour_largest = std::max(hour_largest, differing);
         if (differing > largest_difference) {
             largest_difference = differing;
             largest_at = index;
@@ -117,10 +125,14 @@ int main(int argc, char** argv) {
         if (done % hour_frames == 0 || done == total_frames) {
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             std::printf("  %6.2f h of show in %7.1f s: resident %ld kB (peak %ld kB), frames differing from the first "
-                        "pass %lld, largest difference %lld pixels\n",
+                        "pass %lld; this hour: largest difference %lld pixels, largest depth offset %.1f\n",
                         static_cast<double>(done) / hour_frames, seconds, status_kb("VmRSS"), status_kb("VmHWM"),
-                        static_cast<long long>(frames_differing), static_cast<long long>(largest_difference));
+                        static_cast<long long>(frames_differing), static_cast<long long>(hour_largest),
+                        static_cast<double>(hour_offset));
             std::fflush(stdout);
+            largest_offset = std::max(largest_offset, hour_offset);
+            hour_largest = 0;
+            hour_offset = 0.0f;
         }
     }
     std::printf("peak resident: %ld kB\nfinal resident: %ld kB\n", status_kb("VmHWM"), status_kb("VmRSS"));
@@ -128,6 +140,6 @@ int main(int argc, char** argv) {
                 static_cast<long long>(std::max<int64_t>(total_frames - pass_frames, 0)));
     std::printf("largest difference from the first pass: %lld pixels", static_cast<long long>(largest_difference));
     if (largest_at >= 0) std::printf(" (frame %lld, %.2f s)", static_cast<long long>(largest_at), double(largest_at) / fps);
-    std::printf("\n");
+    std::printf("\nlargest depth offset: %.1f\n", static_cast<double>(largest_offset));
     return 0;
 }
