@@ -25,6 +25,7 @@ test: build
 
 bench: build
 	$(BUILD)/carnival_bench
+	$(BUILD)/carnival_peer_bench
 
 $(ASAN_BUILD)/build.ninja: | deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCARNIVAL_SANITIZE=ON

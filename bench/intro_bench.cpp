@@ -1,5 +1,5 @@
-// The show headless: the time of intro_load, and loop frames and ending frames per second. The show
-// loads once per process, from the Data folder beside this program.
+// The show headless: the time of intro_load, loop frames and whole 90-second passes, and ending frames
+// per second. The show loads once per process, from the Data folder beside this program.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -41,6 +41,17 @@ void BM_loop_frame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_loop_frame)->Unit(benchmark::kMicrosecond);
+
+// The whole loop as carnival-render draws it: one 90-second pass at 60 frames a second per iteration,
+// with its frame rate beside the per-stage figures of the other benchmarks.
+void BM_whole_loop(benchmark::State& state) {
+    if (!loaded) load_show();
+    constexpr int frames = 90 * 60;
+    for (auto _ : state)
+        for (int i = 0; i < frames; ++i) intro_loop_turn();
+    state.counters["fps"] = benchmark::Counter(double(frames) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_whole_loop)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The ending runs once; its frames are timed one by one until it is over.
 void BM_ending_frame(benchmark::State& state) {

@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ clang pkg-config make
   libpng-dev libjpeg-dev
   libgtest-dev libbenchmark-dev libembree-dev
+  libosmesa6-dev libgl-dev
   libclang-rt-14-dev
   libsdl2-dev libopenmpt-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev

@@ -14,7 +14,7 @@ std::vector<int32_t> make_row_offsets(int32_t width, int32_t height) {
 
 imagebuffer::imagebuffer(int32_t w, int32_t h)
     : width(w), height(h), count(w * h),
-      storage_(std::size_t(w * h > 0 ? w * h : 0)), offsets_(make_row_offsets(w, h)) {
+      storage_(std::size_t(w * h > 0 ? w * h : 0) + BUFFER_SLACK), offsets_(make_row_offsets(w, h)) {
     pixels = storage_.data();
     row_offsets = offsets_.data();
 }
@@ -25,7 +25,7 @@ void imagebuffer::clear(int grey) {
 
 depthbuffer::depthbuffer(int32_t w, int32_t h)
     : count(w * h), width(w), height(h),
-      storage_(std::size_t(w * h > 0 ? w * h : 0)), offsets_(make_row_offsets(w, h)) {
+      storage_(std::size_t(w * h > 0 ? w * h : 0) + BUFFER_SLACK), offsets_(make_row_offsets(w, h)) {
     data = storage_.data();
     row_offsets = offsets_.data();
 }

@@ -4,8 +4,12 @@
 
 #include "display/pixel_view.h"
 
+// Entries kept after the last row of a buffer, so that loops working four pixels at a time may read a
+// group that runs past the end of the last row and write its unchanged values back.
+constexpr int32_t BUFFER_SLACK = 3;
+
 // A rectangle of 32-bit pixels 0x00RRGGBB in one contiguous array, rows top to bottom, with a
-// table of row offsets so that inner loops never multiply by the width.
+// table of row offsets so that inner loops never multiply by the width; BUFFER_SLACK spare entries follow.
 class imagebuffer {
 public:
     imagebuffer(int32_t width, int32_t height);
@@ -28,7 +32,8 @@ private:
     std::vector<int32_t> offsets_;
 };
 
-// The same shape with one IEEE single-precision depth value per entry (the rasterizer stores 1/z).
+// The same shape with one IEEE single-precision depth value per entry (the rasterizer stores 1/z), and the
+// same spare entries.
 class depthbuffer {
 public:
     depthbuffer(int32_t width, int32_t height);

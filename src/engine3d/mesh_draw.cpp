@@ -96,7 +96,17 @@ void draw_class(std::vector<face3D>& faces, const object_view& ov) {
             project_vertex(v, ov.projection, v.position);
             copy_screen(c, v);
             if constexpr (ENV) env_coordinates(c, *f.normals[k], ov.normal_turn, hw, hh);
-            if constexpr (LIT) light_corner(c, *f.normals[k], v.position, ov.lights, ov.light_count);
+            if constexpr (LIT) {
+                // A corner's light depends only on its vertex and its normal: lit once per frame.
+                if (v.light_stamp != frame_stamp || v.light_normal != f.normals[k]) {
+                    light_corner(c, *f.normals[k], v.position, ov.lights, ov.light_count);
+                    v.light_stamp = frame_stamp;
+                    v.light_normal = f.normals[k];
+                    v.red = c.red, v.green = c.green, v.blue = c.blue;
+                } else {
+                    c.red = v.red, c.green = v.green, c.blue = v.blue;
+                }
+            }
         }
         if constexpr (!SPHERE) {
             f.depth = (f.vertices[0]->view.z + f.vertices[1]->view.z + f.vertices[2]->view.z) / 3.0f;

@@ -15,4 +15,11 @@ struct vertex3D {
     float screen_y = 0.0f;
     float z = 0.0f;
     float inv_z = 0.0f;
+    // The light of its last lit corner: the frame_stamp it was computed at, the corner normal it used
+    // and the three channels. Faces sharing the vertex and the normal take it instead of lighting again.
+    int32_t light_stamp = 0;
+    const vector3D* light_normal = nullptr;
+    float red = 0.0f;
+    float green = 0.0f;
+    float blue = 0.0f;
 };

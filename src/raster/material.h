@@ -6,6 +6,7 @@
 struct texture;
 struct corner3D;
 struct face3D;
+struct span_rows;
 
 // Codes shared by the transparency type, the maps mix type and the light mix type.
 constexpr int32_t MIX_NONE = 0;          // transparency type: opaque
@@ -27,10 +28,10 @@ constexpr int32_t MATERIAL_TEXTURED = 4;
 constexpr int32_t MATERIAL_ENVMAPPED = 8;
 constexpr int32_t MATERIAL_TRANSPARENT = 16;
 
-// A triangle routine draws one triangle with the current material; a span routine fills the run the
-// rasterizer's registers describe.
+// A triangle routine draws one triangle with the current material; a span routine fills the rows of
+// one half of it.
 using triangle_routine = void (*)(const corner3D* a, const corner3D* b, const corner3D* c);
-using span_routine = void (*)();
+using span_routine = void (*)(span_rows& rows);
 
 // The drawing settings of a face.
 struct material {

@@ -4,7 +4,8 @@
 #include "raster/material.h"
 
 // The rasterizer's registers: one global instance shared by the mode selection, the triangle routines
-// and the span routines. Everything a span needs is loaded here once per material change.
+// and the span routines. Everything a span needs besides the triangle's own values (span_rows) is
+// loaded here once per material change.
 struct raster_state {
     // Target.
     uint32_t* pixels = nullptr;
@@ -36,17 +37,6 @@ struct raster_state {
     // Entry i = min(i, 255); and entry i = max(i - 255, 0), indexed with a - b + 255.
     uint8_t add_table[512] = {};
     uint8_t sub_table[512] = {};
-
-    // Span registers, written by the triangle routine before each span: the row, the two edges (16.16)
-    // and the attributes at the left edge with their per-pixel steps. Integer attributes wrap modulo 2^32.
-    int32_t row = 0;  // index of the row's first pixel
-    int64_t left_x = 0;
-    int64_t right_x = 0;
-    float z = 0.0f;
-    float z_step = 0.0f;
-    uint32_t u = 0, v = 0, env_u = 0, env_v = 0, red = 0, green = 0, blue = 0;
-    uint32_t u_step = 0, v_step = 0, env_u_step = 0, env_v_step = 0;
-    uint32_t red_step = 0, green_step = 0, blue_step = 0;
 };
 
 extern raster_state raster;

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "engine3d/corner_light.h"
 #include "engine3d/frame_state.h"
 #include "engine3d/modifier.h"
 #include "scene_fixture.h"
@@ -230,3 +231,39 @@ TEST_F(draw_fixture, DeformedMeshDrawsItsPlainAndEnvironmentFacesMoved) {
 }
 
 }  // namespace
+
+// Faces meeting at a vertex with different normals get each their own light there, and a light that
+// moves between frames relights every corner: each corner holds what lighting it afresh gives.
+TEST_F(draw_fixture, SharedVerticesAreLitPerNormalAndPerFrame) {
+    add_camera("only");
+    const int m = add_material("m", 0);
+    scene.materials[m].lightmixtype = MIX_BLEND50;
+    scene.materials[m].doubleface = 1;
+    add_builtins();
+    omni_light& l = scene.lights.emplace_back();
+    l.red = l.green = l.blue = 200.0f * 65536.0f;
+    mesh_object& o = add_object<mesh_object>("roof");
+    // Two faces folded along the ridge from (0, 0, 0) to (2, 0, 0), in no smoothing group: two normals at
+    // each ridge vertex. A third face shares the first one's plane and smoothing group with a fourth.
+    build_mesh(o, {{0, 0, 0}, {2, 0, 0}, {0, 2, -1}, {0, -2, -1}, {2, 2, -1}},
+               {{0, 1, 2, m, 0}, {1, 0, 3, m, 0}, {1, 4, 2, m, 0}}, scene.materials);
+    init_recording();
+    for (const vector3D& at : {vector3D{1, 3, -3}, vector3D{1, -3, -3}, vector3D{4, 0, -6}}) {
+        l.position = at;
+        drawn().clear();
+        scene.render(0.0);
+        ASSERT_EQ(drawn().size(), 3u);
+        for (const face3D& f : o.lit_faces) {
+            for (int k = 0; k < 3; ++k) {
+                corner3D fresh;
+                light_corner(fresh, *f.normals[k], f.vertices[k]->position, scene.lights.data(), 1);
+                EXPECT_EQ(f.corners[k]->red, fresh.red) << "vertex " << k << ", light at " << at.y;
+                EXPECT_EQ(f.corners[k]->blue, fresh.blue);
+            }
+        }
+        // Off the ridge's plane of symmetry the folded faces' ridge corners differ.
+        if (at.y != 0.0f) {
+            EXPECT_NE(o.lit_faces[0].corners[0]->red, o.lit_faces[1].corners[1]->red);
+        }
+    }
+}

@@ -5,15 +5,19 @@
 #include <bit>
 #include <random>
 #include <set>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "raster/raster_state.h"
 #include "raster/span_kind.h"
+#include "raster/span_rows.h"
 #include "unit/raster/raster_fixture.h"
 
 namespace {
 
-constexpr int W = 64, H = 4, ROW = 2;
+// The walk covers ROWS rows from FIRST_ROW; the rows around them must stay untouched.
+constexpr int W = 64, H = 5, FIRST_ROW = 1, ROWS = 3;
 constexpr int TEX_W = 16, TEX_H = 8, ENV_W = 8, ENV_H = 8;
 
 uint32_t ch(uint32_t p, int shift) { return (p >> shift) & 0xFF; }
@@ -24,12 +28,26 @@ uint32_t channels(uint32_t a, uint32_t b, F f) {
     return rgb(f(ch(a, 16), ch(b, 16)), f(ch(a, 8), ch(b, 8)), f(ch(a, 0), ch(b, 0)));
 }
 
+// One row's values at its left edge and the per-pixel steps.
 struct registers {
     int64_t left_x, right_x;
     float z, z_step;
     uint32_t u, v, eu, ev, r, g, b;
     uint32_t du, dv, deu, dev, dr, dg, db;
 };
+
+// Per-row steps of the edges and of the left-edge values.
+struct row_steps {
+    int64_t left, right;
+    float z;
+    uint32_t u, v, eu, ev, r, g, b;
+};
+
+registers next_row(registers reg, const row_steps& d) {
+    reg.left_x += d.left, reg.right_x += d.right, reg.z += d.z;
+    reg.u += d.u, reg.v += d.v, reg.eu += d.eu, reg.ev += d.ev, reg.r += d.r, reg.g += d.g, reg.b += d.b;
+    return reg;
+}
 
 struct world {
     std::vector<uint32_t> tex, env;
@@ -135,15 +153,21 @@ struct span_case {
     float z_step;
     int32_t light_start, light_step;  // 16.16
     int32_t env_u_step;               // 16.16
+    int64_t left_slope, right_slope;  // 16.16 per row
 };
 
 const span_case span_cases[] = {
-    {"inside", 3 * 65536 + 100, 40 * 65536 - 7, 0.004f, 10 << 16, 3 << 16, 20000},
-    {"light in range", 2 * 65536, 45 * 65536 + 5, -0.002f, 100 << 16, 1 << 16, -30000},
-    {"left border", -9 * 65536 - 30000, 20 * 65536, -0.003f, 254 << 16, -4 << 16, 50000},
-    {"right border", 50 * 65536 + 65535, 90 * 65536, 0.01f, 0, 5 << 16, -70000},
-    {"light overshoot", 0, W * 65536, 0.002f, 250 << 16, 1 << 16, 900000},
-    {"empty", 20 * 65536 + 1, 20 * 65536 + 100, 0.0f, 0, 0, 0},
+    {"inside", 3 * 65536 + 100, 40 * 65536 - 7, 0.004f, 10 << 16, 3 << 16, 20000, 70000, -50000},
+    {"light in range", 2 * 65536, 45 * 65536 + 5, -0.002f, 100 << 16, 1 << 16, -30000, 0, 3 * 65536},
+    {"left border", -9 * 65536 - 30000, 20 * 65536, -0.003f, 254 << 16, -4 << 16, 50000, 4 * 65536, 12345},
+    {"right border", 50 * 65536 + 65535, 90 * 65536, 0.01f, 0, 5 << 16, -70000, -100000, 0},
+    {"light overshoot", 0, W * 65536, 0.002f, 250 << 16, 1 << 16, 900000, 0, 0},
+    // Depths running across 1.0, and steps of exactly one and a half ulps: the depth values are the
+    // successive float sums however they are computed.
+    {"depth across a binade", 65536, 50 * 65536, 0.02f, 30 << 16, 2 << 16, 10000, -65536, 65536},
+    {"depth step at a tie", 65536, 60 * 65536, 0x1.8p-24f, 30 << 16, 2 << 16, 10000, 0, 0},
+    {"one pixel a row", 20 * 65536 - 5, 21 * 65536 - 5, 0.001f, 50 << 16, 0, 0, 65536, 65536},
+    {"empty", 20 * 65536 + 1, 20 * 65536 + 100, 0.0f, 0, 0, 0, 0, 0},
 };
 
 class span_family : public ::testing::TestWithParam<span_member> {};
@@ -182,6 +206,7 @@ TEST_P(span_family, matches_the_model_of_its_stages) {
 
     for (const span_case& sc : span_cases) {
         SCOPED_TRACE(sc.name);
+        bool drew = false;
         for (int32_t i = 0; i < frame.count; ++i) {
             frame.pixels[i] = word();
             // Stored depths spread around the span's values so that some pixels pass and some fail.
@@ -205,33 +230,68 @@ TEST_P(span_family, matches_the_model_of_its_stages) {
                             uint32_t(sc.light_step),
                             uint32_t(-sc.light_step),
                             uint32_t(sc.light_step / 2)};
-        row_state before{{frame.pixels, frame.pixels + frame.count}, {depth.data, depth.data + depth.count}};
-        row_state row_before{{frame.pixels + ROW * W, frame.pixels + (ROW + 1) * W},
-                             {depth.data + ROW * W, depth.data + (ROW + 1) * W}};
-        const row_state expected = model_span(member.kind, reg, w, row_before);
+        const row_steps d{sc.left_slope, sc.right_slope, sc.z_step * -7.0f,  uint32_t(rng()), uint32_t(rng()),
+                          uint32_t(rng() % 90000),  uint32_t(rng() % 90000) - 45000u, uint32_t(sc.light_step),
+                          uint32_t(3 * 65536),      uint32_t(-sc.light_step)};
+        const row_state before{{frame.pixels, frame.pixels + frame.count}, {depth.data, depth.data + depth.count}};
+        std::vector<row_state> expected;
+        registers row_reg = reg;
+        for (int k = 0; k < ROWS; ++k) {
+            const int y = FIRST_ROW + k;
+            const row_state row_before{{frame.pixels + y * W, frame.pixels + (y + 1) * W},
+                                       {depth.data + y * W, depth.data + (y + 1) * W}};
+            expected.push_back(model_span(member.kind, row_reg, w, row_before));
+            if (k == 0) drew = !(expected[0].depth == row_before.depth && expected[0].pixels == row_before.pixels);
+            row_reg = next_row(row_reg, d);
+        }
 
-        s.row = frame.row_offsets[ROW];
-        s.left_x = reg.left_x;
-        s.right_x = reg.right_x;
-        s.z = reg.z;
-        s.z_step = reg.z_step;
-        s.u = reg.u, s.v = reg.v, s.env_u = reg.eu, s.env_v = reg.ev, s.red = reg.r, s.green = reg.g, s.blue = reg.b;
-        s.u_step = reg.du, s.v_step = reg.dv, s.env_u_step = reg.deu, s.env_v_step = reg.dev;
-        s.red_step = reg.dr, s.green_step = reg.dg, s.blue_step = reg.db;
-        member.routine();
+        span_rows rows;
+        rows.row = FIRST_ROW;
+        rows.end = FIRST_ROW + ROWS;
+        rows.left_x = reg.left_x, rows.left_slope = d.left;
+        rows.right_x = reg.right_x, rows.right_slope = d.right;
+        rows.z = reg.z, rows.z_row = d.z;
+        rows.u = reg.u, rows.v = reg.v, rows.env_u = reg.eu, rows.env_v = reg.ev;
+        rows.red = reg.r, rows.green = reg.g, rows.blue = reg.b;
+        rows.u_row = d.u, rows.v_row = d.v, rows.env_u_row = d.eu, rows.env_v_row = d.ev;
+        rows.red_row = d.r, rows.green_row = d.g, rows.blue_row = d.b;
+        rows.z_step = reg.z_step;
+        rows.u_step = reg.du, rows.v_step = reg.dv, rows.env_u_step = reg.deu, rows.env_v_step = reg.dev;
+        rows.red_step = reg.dr, rows.green_step = reg.dg, rows.blue_step = reg.db;
+        member.routine(rows);
 
         for (int y = 0; y < H; ++y) {
+            const bool walked = y >= FIRST_ROW && y < FIRST_ROW + ROWS;
             for (int x = 0; x < W; ++x) {
                 const size_t i = size_t(y * W + x);
-                const uint32_t want_pixel = y == ROW ? expected.pixels[size_t(x)] : before.pixels[i];
-                const uint32_t want_depth = y == ROW ? expected.depth[size_t(x)] : before.depth[i];
+                const uint32_t want_pixel = walked ? expected[size_t(y - FIRST_ROW)].pixels[size_t(x)] : before.pixels[i];
+                const uint32_t want_depth = walked ? expected[size_t(y - FIRST_ROW)].depth[size_t(x)] : before.depth[i];
                 ASSERT_EQ(frame.pixels[i], want_pixel) << "pixel " << x << "," << y;
                 ASSERT_EQ(depth.data[i], want_depth) << "depth " << x << "," << y;
             }
         }
+        // The walk leaves the edges and the left-edge values where the next row would start (a routine
+        // that draws nothing leaves them alone).
+        if (member.kind.blend != blend_kind::nothing) {
+            EXPECT_EQ(rows.left_x, row_reg.left_x);
+            EXPECT_EQ(rows.right_x, row_reg.right_x);
+            EXPECT_EQ(std::bit_cast<uint32_t>(rows.z), std::bit_cast<uint32_t>(row_reg.z));
+            const span_kind& k = member.kind;
+            const bool tex = k.colour == colour_source::texel || k.colour == colour_source::maps;
+            const bool env = k.colour == colour_source::env || k.colour == colour_source::maps;
+            const bool lit = k.colour == colour_source::light || k.light_mix != 0;
+            if (tex) {
+                EXPECT_EQ(std::pair(rows.u, rows.v), std::pair(row_reg.u, row_reg.v));
+            }
+            if (env) {
+                EXPECT_EQ(std::pair(rows.env_u, rows.env_v), std::pair(row_reg.eu, row_reg.ev));
+            }
+            if (lit) {
+                EXPECT_EQ(std::tuple(rows.red, rows.green, rows.blue), std::tuple(row_reg.r, row_reg.g, row_reg.b));
+            }
+        }
         if (member.kind.blend != blend_kind::nothing && sc.left_x < sc.right_x - 65536) {
-            // The case must exercise the member: some pixels drawn.
-            EXPECT_NE(expected.depth == row_before.depth && expected.pixels == row_before.pixels, true);
+            EXPECT_TRUE(drew) << "the case must exercise the member: some pixels drawn";
         }
     }
 }

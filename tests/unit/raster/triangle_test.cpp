@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "raster/raster_state.h"
+#include "raster/span_rows.h"
 #include "unit/raster/raster_fixture.h"
 
 namespace {
@@ -86,7 +87,9 @@ class triangle_rows : public triangle, public ::testing::WithParamInterface<rows
 
 // Records the rows the triangle routine hands to the span register.
 std::vector<int> spanned_rows;
-void record_row() { spanned_rows.push_back(raster.row / raster.width); }
+void record_rows(span_rows& rows) {
+    for (int32_t row = rows.row; row < rows.end; ++row) spanned_rows.push_back(row);
+}
 
 // Corner rows at whole numbers are ties: top + 0.5 and bottom + 0.5 round to even rows.
 TEST_P(triangle_rows, round_half_rows_to_even) {
@@ -94,7 +97,7 @@ TEST_P(triangle_rows, round_half_rows_to_even) {
     spanned_rows.clear();
     const corner3D a = corner(0, c.top), b = corner(300, c.top), d = corner(0, c.bottom);
     const triangle_routine routine = select_material(&rgb);
-    raster.span = record_row;
+    raster.span = record_rows;
     routine(&a, &b, &d);
     std::vector<int> expected;
     for (int row = c.first; row <= c.last; ++row) expected.push_back(row);

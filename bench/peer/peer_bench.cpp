@@ -1,0 +1,249 @@
+// The rasterizer against Mesa's llvmpipe (through OSMesa), one thread each, on the same work in one run:
+// 320x240, a 256x256 texture sampled nearest, add blend, depth test. (a) four full-screen layers a frame;
+// (b) 20 000 triangles of about 32 pixels a frame. The two take turns, round after round, so that both
+// see the same moment of a shared machine; the medians and the median of the per-round ratios are printed.
+#include <GL/osmesa.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "display/imagebuffer.h"
+#include "display/texture.h"
+#include "raster/corner3d.h"
+#include "raster/material.h"
+#include "raster/rasterizer.h"
+
+namespace {
+
+constexpr int W = 320, H = 240, TEX = 256;
+constexpr int SMALL_TRIANGLES = 20000;
+constexpr float SMALL_AREA = 32.0f;
+constexpr int ROUNDS = 9;
+constexpr double ROUND_SECONDS = 0.25;
+
+// A triangle of the work, in pixels, with texture coordinates in texels and a depth in 0..1 (nearer is
+// smaller for OpenGL; the rasterizer stores 1/z, so it is given 1 / (1 + depth)).
+struct work_triangle {
+    float x[3], y[3], s[3], t[3];
+    float depth;
+};
+
+std::vector<uint32_t> random_texels() {
+    std::vector<uint32_t> texels(TEX * TEX);
+    std::mt19937 rng(1);
+    for (uint32_t& p : texels) p = uint32_t(rng()) & 0x3F3F3Fu;  // dim, so that sums of layers vary
+    return texels;
+}
+
+std::vector<work_triangle> full_layers() {
+    std::vector<work_triangle> out;
+    for (int layer = 0; layer < 4; ++layer) {
+        const float d = 0.2f + 0.1f * float(layer), shift = 17.0f * float(layer);
+        out.push_back({{0, W, 0}, {0, 0, H}, {shift, shift + W, shift}, {0, 0, H}, d});
+        out.push_back({{W, W, 0}, {0, H, H}, {shift + W, shift + W, shift}, {0, H, H}, d});
+    }
+    return out;
+}
+
+std::vector<work_triangle> small_triangles() {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const float leg = std::sqrt(2.0f * SMALL_AREA);
+    std::vector<work_triangle> out;
+    for (int i = 0; i < SMALL_TRIANGLES; ++i) {
+        const float cx = 10 + unit(rng) * (W - 20), cy = 10 + unit(rng) * (H - 20);
+        const float angle = unit(rng) * 6.2831853f, ca = std::cos(angle) * leg, sa = std::sin(angle) * leg;
+        const float s0 = unit(rng) * TEX, t0 = unit(rng) * TEX;
+        out.push_back({{cx, cx + ca, cx - sa}, {cy, cy + sa, cy + ca}, {s0, s0 + 8, s0}, {t0, t0, t0 + 8}, unit(rng)});
+    }
+    return out;
+}
+
+// Frames drawn per second over about ROUND_SECONDS, the frame function finishing its own work.
+double frames_per_second(const std::function<void()>& frame) {
+    using clock = std::chrono::steady_clock;
+    frame();  // warm
+    int frames = 0;
+    const auto start = clock::now();
+    double seconds = 0.0;
+    do {
+        frame();
+        ++frames;
+        seconds = std::chrono::duration<double>(clock::now() - start).count();
+    } while (seconds < ROUND_SECONDS);
+    return frames / seconds;
+}
+
+class ours {
+public:
+    explicit ours(const std::vector<uint32_t>& texels) {
+        tex_.width = tex_.height = TEX;
+        tex_.count = TEX * TEX;
+        tex_.storage = texels;
+        tex_.pixels = tex_.storage.data();
+        material_.texture = &tex_;
+        material_.flags = MATERIAL_TEXTURED | MATERIAL_TRANSPARENT;
+        material_.trasparency_type = MIX_ADD;
+        prepare_material(material_);
+        set_target(frame_, depth_);
+        set_depth_step(1.0f, 100.0f);
+        clear_depth(-1.0f);
+        frame_.clear(0);
+    }
+
+    void load(const std::vector<work_triangle>& work) {
+        corners_.clear();
+        for (const work_triangle& t : work) {
+            for (int k = 0; k < 3; ++k) {
+                corner3D c;
+                c.x = t.x[k];
+                c.y = t.y[k];
+                c.depth = 1.0f / (1.0f + t.depth);
+                c.u = t.s[k] * 65536.0f;
+                c.v = t.t[k] * 65536.0f;
+                corners_.push_back(c);
+            }
+        }
+    }
+
+    void frame() {
+        end_frame();
+        if (++frames_ % 1024 == 0) clear_depth(-1.0f);
+        begin_drawing();
+        const triangle_routine draw = select_material(&material_);
+        for (size_t i = 0; i < corners_.size(); i += 3) draw(&corners_[i], &corners_[i + 1], &corners_[i + 2]);
+    }
+
+    // Pixels of the target that are not black.
+    int drawn() const { return int(std::count_if(frame_.pixels, frame_.pixels + frame_.count, [](uint32_t p) { return (p & 0xFFFFFF) != 0; })); }
+
+private:
+    imagebuffer frame_{W, H};
+    depthbuffer depth_{W, H};
+    texture tex_;
+    material material_;
+    std::vector<corner3D> corners_;
+    int frames_ = 0;
+};
+
+class llvmpipe {
+public:
+    explicit llvmpipe(const std::vector<uint32_t>& texels) : buffer_(size_t(W) * H) {
+        context_ = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
+        if (context_ == nullptr || !OSMesaMakeCurrent(context_, buffer_.data(), GL_UNSIGNED_BYTE, W, H)) {
+            std::fprintf(stderr, "peer_bench: no OSMesa context\n");
+            std::exit(1);
+        }
+        glViewport(0, 0, W, H);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, W, H, 0, -1, 1);  // pixels, y down, depth -1 (near) to 1
+        glMatrixMode(GL_TEXTURE);
+        glLoadIdentity();
+        glScalef(1.0f / TEX, 1.0f / TEX, 1.0f);  // texel coordinates
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+
+        std::vector<uint32_t> rgba(texels.size());
+        for (size_t i = 0; i < texels.size(); ++i) {
+            const uint32_t p = texels[i];
+            rgba[i] = ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16) | 0xFF000000u;
+        }
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, TEX, TEX, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_FALSE);  // blended layers test the depth without writing it, as the rasterizer's do
+        glClearDepth(1.0);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glFinish();
+    }
+
+    ~llvmpipe() { OSMesaDestroyContext(context_); }
+
+    void load(const std::vector<work_triangle>& work) {
+        positions_.clear();
+        coordinates_.clear();
+        for (const work_triangle& t : work) {
+            for (int k = 0; k < 3; ++k) {
+                positions_.insert(positions_.end(), {t.x[k], t.y[k], 2.0f * t.depth - 1.0f});
+                coordinates_.insert(coordinates_.end(), {t.s[k], t.t[k]});
+            }
+        }
+        glVertexPointer(3, GL_FLOAT, 0, positions_.data());
+        glTexCoordPointer(2, GL_FLOAT, 0, coordinates_.data());
+    }
+
+    void frame() {
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(positions_.size() / 3));
+        glFinish();
+    }
+
+    int drawn() const { return int(std::count_if(buffer_.begin(), buffer_.end(), [](uint32_t p) { return (p & 0xFFFFFF) != 0; })); }
+
+private:
+    OSMesaContext context_ = nullptr;
+    std::vector<uint32_t> buffer_;
+    std::vector<float> positions_;
+    std::vector<float> coordinates_;
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Alternating rounds of the two on one work; prints rates in units per second (pixels or triangles).
+void compare(const char* title, const std::vector<work_triangle>& work, double units_per_frame, const char* unit,
+             ours& a, llvmpipe& b) {
+    a.load(work);
+    b.load(work);
+    std::vector<double> rate_a, rate_b, ratio;
+    for (int round = 0; round < ROUNDS; ++round) {
+        const double fa = frames_per_second([&] { a.frame(); });
+        const double fb = frames_per_second([&] { b.frame(); });
+        rate_a.push_back(fa * units_per_frame / 1e6);
+        rate_b.push_back(fb * units_per_frame / 1e6);
+        ratio.push_back(fa / fb);
+    }
+    std::printf("%-44s %10.2f %10.2f %8.2f   (%s)\n", title, median(rate_a), median(rate_b), median(ratio), unit);
+    if (a.drawn() == 0 || b.drawn() == 0) {
+        std::fprintf(stderr, "peer_bench: %s: a target stayed black\n", title);
+        std::exit(1);
+    }
+}
+
+}  // namespace
+
+int main() {
+    // One thread for llvmpipe: rasterisation in the calling thread.
+    setenv("LP_NUM_THREADS", "0", 1);
+    setenv("GALLIUM_DRIVER", "llvmpipe", 1);
+    const std::vector<uint32_t> texels = random_texels();
+    ours a(texels);
+    llvmpipe b(texels);
+    std::printf("%-44s %10s %10s %8s\n", "320x240, textured, add blend, depth test", "ours", "llvmpipe", "ratio");
+    compare("(a) four full-screen layers a frame", full_layers(), 4.0 * W * H, "Mpixel/s", a, b);
+    compare("(b) 20 000 triangles of about 32 pixels", small_triangles(), SMALL_TRIANGLES, "M triangles/s", a, b);
+    return 0;
+}
