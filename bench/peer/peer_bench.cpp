@@ -228,7 +228,7 @@ void compare(const char* title, const std::vector<work_triangle>& work, double u
     }
     std::printf("%-44s %10.2f %10.2f %8.2f   (%s)\n", title, median(rate_a), median(rate_b), median(ratio), unit);
     if (a.drawn() == 0 || b.drawn() == 0) {
-        std::fprintf(stderr, "peer_bench: %s: a target stayed black\n", title);
+        std::fprintf(stderr, "peer_bench: %s: the %s target stayed black\n", title, a.drawn() == 0 ? "rasterizer's" : "llvmpipe");
         std::exit(1);
     }
 }
