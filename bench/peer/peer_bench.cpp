@@ -170,10 +170,10 @@ public:
         glBlendFunc(GL_ONE, GL_ONE);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
-        glDepthMask(GL_FALSE);  // blended layers test the depth without writing it, as the rasterizer's do
         glClearDepth(1.0);
         glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);  // before the mask: a clear obeys the depth mask
+        glDepthMask(GL_FALSE);  // blended layers test the depth without writing it, as the rasterizer's do
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glFinish();
