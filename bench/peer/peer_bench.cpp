@@ -170,10 +170,10 @@ public:
         glBlendFunc(GL_ONE, GL_ONE);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
-        glDepthMask(GL_FALSE);  // blended layers test the depth without writing it, as the rasterizer's do
         glClearDepth(1.0);
         glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);  // before the mask: a clear obeys the depth mask
+        glDepthMask(GL_FALSE);  // blended layers test the depth without writing it, as the rasterizer's do
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glFinish();
@@ -228,7 +228,7 @@ void compare(const char* title, const std::vector<work_triangle>& work, double u
     }
     std::printf("%-44s %10.2f %10.2f %8.2f   (%s)\n", title, median(rate_a), median(rate_b), median(ratio), unit);
     if (a.drawn() == 0 || b.drawn() == 0) {
-        std::fprintf(stderr, "peer_bench: %s: a target stayed black\n", title);
+        std::fprintf(stderr, "peer_bench: %s: the %s target stayed black\n", title, a.drawn() == 0 ? "rasterizer's" : "llvmpipe");
         std::exit(1);
     }
 }

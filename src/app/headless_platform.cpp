@@ -10,6 +10,11 @@ double headless_platform::frame_start_ms(int64_t index) const {
     return static_cast<double>(index) * 1000.0 / fps_;
 }
 
+void headless_platform::set_frames_presented(int64_t index) {
+    presented_ = index;
+    clock_.set(frame_start_ms(index));
+}
+
 imagebuffer* headless_platform::display_create(const intro_settings& settings) {
     frame_ = std::make_unique<imagebuffer>(settings.width, settings.height);
     frame_->clear(0);

@@ -28,6 +28,9 @@ public:
     void set_volume_sink(volume_sink sink) { volume_sink_ = std::move(sink); }
 
     int64_t frames_presented() const { return presented_; }
+    // Puts the clock at the beginning of frame index, as if index frames had been presented: for drivers
+    // that put the show back to the state it had there.
+    void set_frames_presented(int64_t index);
     // When frame index begins, in ms of the simulated clock (index x 1000 / fps).
     double frame_start_ms(int64_t index) const;
     bool close_requested() const { return closed_; }

@@ -3,15 +3,8 @@
 #include "app/intro_schedule.h"
 #include "app/intro_steps.h"
 
-namespace {
-
-float start_volume = 0.0f;  // the music's volume when the ending began
-double ending_time = 0.0;   // u, the ending clock's normalised time
-
-}  // namespace
-
 void intro_ending_begin() {
-    if (!show_settings.sound_off) start_volume = static_cast<float>(show_platform->sound_get_master_volume());
+    if (!show_settings.sound_off) ending_start_volume = static_cast<float>(show_platform->sound_get_master_volume());
     ending_clock.set_duration(16.0);
     ending_clock.start();
     ending_time = 0.0;
@@ -19,7 +12,7 @@ void intro_ending_begin() {
 
 bool intro_ending_step() {
     if (!show_settings.sound_off)
-        show_platform->sound_set_master_volume(static_cast<int>((1.0 - ending_time) * start_volume));
+        show_platform->sound_set_master_volume(static_cast<int>((1.0 - ending_time) * ending_start_volume));
 
     demo_time = main_clock.tick();
     if (demo_time >= 1.0) restart_main_clock();

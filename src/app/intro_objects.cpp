@@ -30,6 +30,8 @@ platform_ticks show_ticks;
 demo_timer main_clock(show_ticks);
 double demo_time = 0.0;
 demo_timer ending_clock(show_ticks);
+double ending_time = 0.0;
+float ending_start_volume = 0.0f;
 
 void reset_show_objects() {
     bump_layer = bump2D();
@@ -48,4 +50,6 @@ void reset_show_objects() {
     main_clock = demo_timer(show_ticks);
     demo_time = 0.0;
     ending_clock = demo_timer(show_ticks);
+    ending_time = 0.0;
+    ending_start_volume = 0.0f;
 }

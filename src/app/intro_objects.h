@@ -34,6 +34,9 @@ extern imagebuffer* layer_buffer;
 extern demo_timer main_clock;
 extern double demo_time;
 extern demo_timer ending_clock;
+// The ending: u, its clock's normalised time, and the music's volume when it began.
+extern double ending_time;
+extern float ending_start_volume;
 
 // Puts every object back in its freshly constructed state and frees the layer, so that the show can be
 // loaded again in the same process.

@@ -1,9 +1,8 @@
 #include "app/setup_dialog_drawing.h"
 
 #include "app/setup_dialog_input.h"
-#include "fx2d/font8x8.h"
+#include "app/text_drawing.h"
 
-#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -13,12 +12,7 @@ constexpr uint32_t face = 0xD4D0C8, light = 0xFFFFFF, shadow = 0x808080, dark = 
 struct painter {
     imagebuffer& picture;
 
-    void fill(int x, int y, int w, int h, uint32_t colour) {
-        int x0 = std::max(x, 0), y0 = std::max(y, 0);
-        int x1 = std::min(x + w, picture.width), y1 = std::min(y + h, picture.height);
-        for (int py = y0; py < y1; ++py)
-            std::fill(picture.pixels + picture.row_offsets[py] + x0, picture.pixels + picture.row_offsets[py] + x1, colour);
-    }
+    void fill(int x, int y, int w, int h, uint32_t colour) { fill_rect(picture, x, y, w, h, colour); }
     void plot(int x, int y, uint32_t colour) {
         if (x >= 0 && y >= 0 && x < picture.width && y < picture.height) picture.pixels[picture.row_offsets[y] + x] = colour;
     }
@@ -37,19 +31,7 @@ struct painter {
         bevel(r, light, dark);
         bevel({r.x + 1, r.y + 1, r.width - 2, r.height - 2}, face, shadow);
     }
-    // The font has the small letters at codes 1..26; everything else is drawn by its own code.
-    void text(int x, int y, std::string_view s, uint32_t colour) {
-        for (char ch : s) {
-            unsigned char c = static_cast<unsigned char>(ch);
-            if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 1);
-            for (int row = 0; row < 8; ++row) {
-                uint8_t bits = font_row(c, row);
-                for (int bit = 0; bit < 8; ++bit)
-                    if (bits & (0x80 >> bit)) plot(x + bit, y + row, colour);
-            }
-            x += 8;
-        }
-    }
+    void text(int x, int y, std::string_view s, uint32_t colour) { draw_text(picture, x, y, s, colour); }
     void dotted(setup_rect r) {
         for (int x = r.x; x < r.x + r.width; x += 2) {
             plot(x, r.y, ink);

@@ -30,6 +30,35 @@ scene_object* scene_player::find_object(const char* name) {
 
 scene_camera* scene_player::select_camera(float t) { return ::select_camera(cameras, t); }
 
+// The vertex stamps are left alone: frame_stamp only grows, so after a restore every stamp is older than
+// the next frame's, as it was after the save.
+void scene_player::save_state(scene_snapshot& into) const {
+    into.depth_phase = depth_phase;
+    std::size_t n = 0;
+    for (const auto& o : objects) {
+        const auto* system = dynamic_cast<const particle_system*>(o.get());
+        if (system == nullptr) continue;
+        if (n < into.particles.size()) into.particles[n] = system->state;
+        else into.particles.push_back(system->state);
+        ++n;
+    }
+    into.particles.resize(n);
+    save_depth(into.depth);
+}
+
+void scene_player::restore_state(const scene_snapshot& from) {
+    depth_phase = from.depth_phase;
+    std::size_t n = 0;
+    for (auto& o : objects) {
+        auto* system = dynamic_cast<particle_system*>(o.get());
+        if (system == nullptr) continue;
+        if (n == from.particles.size())
+            fatal_error(error_owner(), "scene_player: the saved state has fewer particle systems than the scene");
+        system->state = from.particles[n++];
+    }
+    restore_depth(from.depth);
+}
+
 void scene_player::prepare_materials() {
     for (int32_t i = 0; i < material_count; ++i) {
         material& m = materials[i];

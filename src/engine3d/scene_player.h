@@ -9,12 +9,22 @@
 #include "engine3d/scene_camera.h"
 #include "engine3d/scene_object.h"
 #include "engine3d/float_track.h"
+#include "engine3d/particle_system.h"
 #include "raster/material.h"
+#include "raster/rasterizer.h"
 #include "fx2d/effect.h"
 
 constexpr int MAX_OBJECTS = 5000;
 constexpr int MAX_CAMERAS = 20;
 constexpr int MAX_LIGHTS = 30;
+
+// What a scene carries from one frame to the next: the depth scheme and its phase, and every particle
+// system's particles. Everything else a frame draws follows from its time alone.
+struct scene_snapshot {
+    int32_t depth_phase = -1;
+    std::vector<particle_state> particles;  // in the order of the scene's particle systems
+    depth_snapshot depth;
+};
 
 // The effect that shows one animated 3D scene. The loader fills the tables below; init links and
 // prepares everything once; render(t) draws the frame at the scene-local fraction of the window.
@@ -52,6 +62,11 @@ public:
     // Link-pass counters, written by the objects' link().
     int32_t deferred_reserve = 0;
     int32_t particle_reserve = 0;  // particles of the systems linked so far
+
+    // Saves what the next frame depends on; restoring it later (with the same scene loaded) makes the
+    // next frame the one that followed the save. Both reuse the snapshot's storage.
+    void save_state(scene_snapshot& into) const;
+    void restore_state(const scene_snapshot& from);
 
     material* builtin_flat();
     material* builtin_rgb();

@@ -7,9 +7,11 @@
 #include "app/intro_platform.h"
 #include "base/program_folder.h"
 #include "platform/carnival_platform.h"
+#include "platform/data_check.h"
 #include "platform/display.h"
 #include "platform/main_loop.h"
 #include "platform/message_box.h"
+#include "platform/preview_main.h"
 #include "platform/setup_dialog_window.h"
 #include "platform/test_trace.h"
 
@@ -57,6 +59,7 @@ int main(int argc, char** argv) {
         std::fputs(command_line_usage(), stdout);
         return 0;
     }
+    if (!options.check_dir.empty()) run_data_check(options.check_dir, options.sound_off);
     if (std::string problem = display_problem(); !problem.empty()) {
         std::fprintf(stderr,
                      "carnival: no display to open a window on (%s); "
@@ -66,6 +69,7 @@ int main(int argc, char** argv) {
     }
     test_trace("video driver=%s", SDL_GetCurrentVideoDriver());
     install_message_box();
+    if (options.preview) run_preview(options, options.data_dir.empty() ? default_data_dir() : options.data_dir);
 
     display_settings chosen;
     bool sound_off = options.sound_off;

@@ -1,5 +1,6 @@
 #include "platform/module_player.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -85,6 +86,18 @@ void module_player::set_master_volume(int volume) {
     volume_ = clamp_master_volume(volume);
 }
 
+void module_player::set_paused(bool paused) {
+    audio_lock lock(device_);
+    paused_ = paused;
+}
+
+void module_player::set_position(double seconds) {
+    audio_lock lock(device_);
+    if (!module_) return;
+    const double length = module_->get_duration_seconds();
+    module_->set_position_seconds(length > 0 ? std::fmod(seconds, length) : 0.0);
+}
+
 void module_player::free_song() {
     audio_lock lock(device_);
     playing_ = false;
@@ -107,7 +120,7 @@ void module_player::fill(void* self, Uint8* stream, int length) {
     auto* samples = reinterpret_cast<int16_t*>(stream);
     std::size_t frames = std::size_t(length) / (2 * sizeof(int16_t));
     std::size_t written = 0;
-    if (player.playing_ && player.module_) {
+    if (player.playing_ && !player.paused_ && player.module_) {
         written = player.module_->read_interleaved_stereo(player.rate_, frames, samples);
         apply_master_volume(samples, 2 * written, player.volume_);
     }

@@ -25,6 +25,10 @@ public:
     // Master volume 0..256 (256 = as decoded); values outside are clamped.
     int master_volume();
     void set_master_volume(int volume);
+    // Held: the output plays silence and the song stays where it is.
+    void set_paused(bool paused);
+    // Moves the song to this time, taken modulo the song's length (the song loops).
+    void set_position(double seconds);
     void free_song();
     void close();
 
@@ -39,5 +43,6 @@ private:
     bool audio_subsystem_ = false;
     std::unique_ptr<openmpt::module> module_;
     bool playing_ = false;
+    bool paused_ = false;
     int volume_ = full_master_volume;
 };

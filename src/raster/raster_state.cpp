@@ -1,7 +1,9 @@
 #include "raster/raster_state.h"
 
+#include <algorithm>
 #include <bit>
 
+#include "base/fatal_error.h"
 #include "display/imagebuffer.h"
 #include "raster/rasterizer.h"
 
@@ -47,3 +49,20 @@ void begin_drawing() {
 }
 
 void end_frame() { raster.frame_ended = true; }
+
+void save_depth(depth_snapshot& into) {
+    into.values.assign(raster.depth, raster.depth + raster.depth_count);
+    into.offset = raster.depth_offset;
+    into.step = raster.depth_step;
+    into.frame_ended = raster.frame_ended;
+}
+
+void restore_depth(const depth_snapshot& from) {
+    if (from.values.size() != static_cast<std::size_t>(raster.depth_count))
+        fatal_error(error_owner(), "restore_depth: the saved depth buffer is not the target's size");
+    std::copy(from.values.begin(), from.values.end(), raster.depth);
+    raster.depth_offset = from.offset;
+    raster.depth_step = from.step;
+    raster.frame_ended = from.frame_ended;
+    raster.current = nullptr;
+}

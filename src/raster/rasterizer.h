@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "raster/corner3d.h"
 #include "raster/material.h"
@@ -40,6 +41,20 @@ void begin_drawing();
 
 // After the last triangle of a frame.
 void end_frame();
+
+// The depth scheme between two frames: the stored values, the offset and its step, and whether the last
+// frame ended. Put back, it lets drawing go on exactly as it went on from the frame it was taken after.
+struct depth_snapshot {
+    std::vector<uint32_t> values;
+    float offset = 0.0f;
+    float step = 0.0f;
+    bool frame_ended = true;
+};
+
+// Copies the target's depth scheme into into (reusing its storage once it has the size).
+void save_depth(depth_snapshot& into);
+// Puts a scheme saved from a target of the same size back. Fatal when the sizes differ.
+void restore_depth(const depth_snapshot& from);
 
 // The empty triangle routine.
 void draw_nothing(const corner3D* a, const corner3D* b, const corner3D* c);

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# One GUI scenario: run_gui_test.sh SCENARIO CARNIVAL DATA_FOLDER
+# One GUI scenario: run_gui_test.sh SCENARIO CARNIVAL DATA_FOLDER [CARNIVAL_RENDER]
 # Starts Xvfb on a free display, runs the program on a copy of the show's generated data with
 # SDL_VIDEODRIVER=x11 and SDL_AUDIODRIVER=dummy, drives it with xdotool and reads what it noted in
 # $CARNIVAL_TEST_DIR/trace.txt.
 set -uo pipefail
-scenario=$1 carnival=$2 data=$3
+scenario=$1 carnival=$2 data=$3 render=${4:-}
 T=$(mktemp -d) XPID= APID= MAIN=$BASHPID
 cleanup() {
   [ "$BASHPID" = "$MAIN" ] || return  # a failing $(...) ends only itself; its caller exits
@@ -111,6 +111,34 @@ stopped() { [ "$(sed 's/.*) \(.\).*/\1/' "/proc/$APID/stat" 2>/dev/null)" = T ];
 # The show moves: two held frames differ.
 frames_differ() { [ "$(differing "$T/$1" "$T/$2")" != 0 ] || fail "the show did not move between $1 and $2"; }
 fps_line_on_stdout() { grep -Eq '^([0-9]+)?\.[0-9] fps$' "$T/out.txt" || fail "no frame-rate line on stdout"; }
+
+# The previewer: its window, the frame it shows (the top 320x240 at --scale 1) against a picture, and
+# carnival-render's frame at the moment the previewer noted.
+preview_id() { wait_for 400 traced 'preview shown' || fail "the previewer showed nothing"; window_id 'Pixel carnival preview'; }
+shown() { wait_for 400 traced "^preview shown loop=$1 ending=-1\$" || fail "the previewer did not show loop frame $1"; }
+preview_shows() {
+  local w=$1 picture=$2 n
+  shows_it() {
+    shot "$w" "$T/preview.png" && /usr/bin/convert "$T/preview.png" -crop 320x240+0+0 +repage "$T/preview_frame.png" &&
+      n=$(differing "$T/preview_frame.png" "$picture") && [ "$n" = 0 ]
+  }
+  wait_for 100 shows_it || fail "the previewer's frame differs from $(basename "$picture") in $n pixels"
+}
+# carnival-render's frame n (at 60 fps it begins at floor(n x 1000 / 60) ms), with an ending begun at
+# frame e when given.
+render_frame() {
+  local n=$1 out=$2 e=${3:-} ms
+  ms=$((n * 1000 / 60))
+  local at; at=$(printf '%d.%03d' $((ms / 1000)) $((ms % 1000)))
+  if [ -n "$e" ]; then
+    local ems=$((e * 1000 / 60))
+    "$render" --data "$T/Data" --at "$at" --ending-at "$(printf '%d.%03d' $((ems / 1000)) $((ems % 1000)))" -o "$out" \
+      >/dev/null 2>>"$T/err.txt" || fail "carnival-render failed at frame $n"
+  else
+    "$render" --data "$T/Data" --at "$at" -o "$out" >/dev/null 2>>"$T/err.txt" || fail "carnival-render failed at frame $n"
+  fi
+}
+same_picture() { [ "$(differing "$1" "$2")" = 0 ]; }
 
 case "$scenario" in
 dialog_keyboard_windowed_esc_ending)
@@ -285,6 +313,101 @@ no_display)
     [ "$(wc -l <"$T/err.txt")" -eq 1 ] || fail "${case#*|}: expected one line on stderr"
     grep -q "no display.*${case#*|}" "$T/err.txt" && grep -q 'carnival-render' "$T/err.txt" || fail "message unclear"
   done
+  ;;
+preview_seek_pause_step_picture)
+  start_x
+  [ -x "$render" ] || fail "no carnival-render given"
+  cd "$T" || fail "no working folder"
+  launch "$carnival" --preview --at 10 --scale 1 --data "$T/Data"
+  W=$(preview_id) || exit 1
+  shown 600 || exit 1
+  traced 'dialog' && fail "the previewer ran the setup dialog"
+  render_frame 600 "$T/r600.png"
+  preview_shows "$W" "$T/r600.png"
+  # Opened paused: the frame holds.
+  sleep 1
+  preview_shows "$W" "$T/r600.png"
+  traced 'preview shown loop=601' && fail "the paused previewer moved on"
+  # Period steps one frame forward, comma one back.
+  xdotool key --window "$W" period
+  shown 601 || exit 1
+  render_frame 601 "$T/r601.png"
+  same_picture "$T/r600.png" "$T/r601.png" && fail "frames 600 and 601 are alike: the step cannot be seen"
+  preview_shows "$W" "$T/r601.png"
+  # F8: the frame shown as a PNG in the working folder.
+  xdotool key --window "$W" F8
+  wait_for 200 traced '^preview picture preview_0001.png loop=601 ending=-1$' || fail "F8 wrote no picture"
+  same_picture "$T/preview_0001.png" "$T/r601.png" || fail "preview_0001.png is not frame 601"
+  xdotool key --window "$W" F8
+  wait_for 200 traced '^preview picture preview_0002.png' || fail "a second F8 did not take the next name"
+  xdotool key --window "$W" comma comma
+  shown 599 || exit 1
+  # A click on the timeline seeks; the frame is the one carnival-render draws for that moment.
+  xdotool mousemove --window "$W" 100 270 click 1
+  sought() { tail -n1 "$T/trace.txt" | grep -v '^preview shown loop=599 ' | grep -q '^preview shown loop=[0-9]* ending=-1$'; }
+  wait_for 400 sought || fail "the click did not seek"
+  n=$(tail -n1 "$T/trace.txt" | sed 's/.*loop=\([0-9]*\).*/\1/')
+  [ "$n" -gt 700 ] && [ "$n" -lt 850 ] || fail "the click at x 100 sought frame $n"
+  render_frame "$n" "$T/rclick.png"
+  preview_shows "$W" "$T/rclick.png"
+  # Shift+Left: ten seconds back.
+  xdotool key --window "$W" shift+Left
+  shown $((n - 600)) || exit 1
+  render_frame $((n - 600)) "$T/rback.png"
+  preview_shows "$W" "$T/rback.png"
+  # E begins the ending at the moment shown; Right moves a second into it.
+  xdotool key --window "$W" e
+  wait_for 400 traced "^preview shown loop=$((n - 600)) ending=0\$" || fail "E did not begin the ending"
+  xdotool key --window "$W" Right
+  wait_for 400 traced "^preview shown loop=$((n - 600)) ending=60\$" || fail "Right did not step in the ending"
+  render_frame $((n - 600 + 60)) "$T/rending.png" $((n - 600))
+  preview_shows "$W" "$T/rending.png"
+  # Backspace leaves it for the loop where it goes on under the ending.
+  xdotool key --window "$W" BackSpace
+  shown $((n - 600 + 60)) || exit 1
+  # Space plays: the frame moves on, then holds after the second Space.
+  xdotool key --window "$W" space
+  wait_for 200 traced '^preview playing$' || fail "Space did not play"
+  sleep 1
+  xdotool key --window "$W" space
+  wait_for 200 traced '^preview paused$' || fail "Space did not pause"
+  sleep .5
+  shot "$W" "$T/p1.png" && /usr/bin/convert "$T/p1.png" -crop 320x240+0+0 +repage "$T/p1.png"
+  sleep .5
+  shot "$W" "$T/p2.png" && /usr/bin/convert "$T/p2.png" -crop 320x240+0+0 +repage "$T/p2.png"
+  same_picture "$T/p1.png" "$T/p2.png" || fail "the paused frame changed"
+  render_frame $((n - 600 + 60)) "$T/rbefore.png"
+  same_picture "$T/p1.png" "$T/rbefore.png" && fail "playing did not move the show"
+  xdotool key --window "$W" Escape
+  expect_exit 0
+  traced '^preview closed$' || fail "no close noted"
+  ;;
+preview_reload)
+  start_x
+  [ -x "$render" ] || fail "no carnival-render given"
+  launch "$carnival" --preview --at 5 --scale 1 --data "$T/Data"
+  W=$(preview_id) || exit 1
+  shown 300 || exit 1
+  render_frame 300 "$T/old.png"
+  preview_shows "$W" "$T/old.png"
+  # A changed logo picture is seen after F5, at the same moment.
+  /usr/bin/convert "$T/Data/logo_marelo.png" -negate "$T/Data/logo_marelo.png" || fail "cannot change the picture"
+  render_frame 300 "$T/new.png"
+  same_picture "$T/old.png" "$T/new.png" && fail "the changed picture does not show at 5 s"
+  xdotool key --window "$W" F5
+  wait_for 400 traced '^preview reloaded$' || fail "F5 did not reload"
+  preview_shows "$W" "$T/new.png"
+  # A broken picture: the reload is refused with the reason, the old data stays and the previewer runs on.
+  printf 'not a picture' >"$T/Data/logo_marelo.png"
+  xdotool key --window "$W" F5
+  wait_for 400 traced '^preview reload refused: PNG Texture reader' || fail "the broken picture was not refused with the reader's message"
+  kill -0 "$APID" 2>/dev/null || fail "the previewer ended"
+  have QX-Debug && fail "a message box appeared"
+  preview_shows "$W" "$T/new.png"
+  xdotool key --window "$W" period
+  shown 301 || exit 1
+  xdotool key --window "$W" Escape
+  expect_exit 0
   ;;
 *) fail "unknown scenario" ;;
 esac

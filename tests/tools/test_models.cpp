@@ -4,7 +4,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "png_writer.h"
+#include "display/png_writer.h"
 
 int add_cube_mesh(gltf_writer& model, const std::string& name, float half, const std::vector<int>& side_materials) {
     // Per side: the normal and two in-plane axes u, v with u x v = normal, so the corners run

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "display/imagebuffer.h"
-#include "png_writer.h"
+#include "display/png_writer.h"
 #include "raytrace/ray_render_threads.h"
 #include "raytrace/ray_scene.h"
 #include "raytrace/ray_scene_file.h"

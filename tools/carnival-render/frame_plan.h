@@ -2,14 +2,11 @@
 #include <cstdint>
 #include <limits>
 
+#include "app/frame_times.h"
 #include "render_options.h"
 
-// Frames are counted from the start of the show; frame n is the show at n / fps seconds.
+// Frames are counted from the start of the show (app/frame_times.h).
 inline constexpr int64_t no_frame = std::numeric_limits<int64_t>::max();
-
-// The first frame at or after the time, and the last at or before it.
-int64_t first_frame_at(double seconds, int32_t fps);
-int64_t last_frame_by(double seconds, int32_t fps);
 
 // Which frames a run draws and which it writes.
 struct frame_plan {

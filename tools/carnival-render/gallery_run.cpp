@@ -13,10 +13,10 @@
 #include "app/intro.h"
 #include "base/program_folder.h"
 #include "contact_sheet.h"
+#include "display/png_writer.h"
 #include "display/texture.h"
 #include "effect_gallery.h"
 #include "frame_plan.h"
-#include "png_writer.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine3d/scene_player.h"
 #include "formats/q3d_loader.h"
 #include "frame_plan.h"
-#include "png_writer.h"
+#include "display/png_writer.h"
 #include "raster/rasterizer.h"
 #include "scene_framing.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "display/png_writer.h"
 #include "fx2d/font8x8.h"
-#include "png_writer.h"
 
 namespace {
 

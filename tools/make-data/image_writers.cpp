@@ -1,6 +1,6 @@
 #include "image_writers.h"
 
-#include "png_writer.h"
+#include "display/png_writer.h"
 
 // jpeglib.h needs FILE and size_t declared first.
 #include <cstdio>

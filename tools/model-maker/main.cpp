@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gltf_writer.h"
-#include "png_writer.h"
+#include "display/png_writer.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "base/whole_file.h"
 #include "formats/q3d_chunks.h"
 #include "model_picture.h"
-#include "png_writer.h"
+#include "display/png_writer.h"
 #include "scene_names.h"
 
 namespace {

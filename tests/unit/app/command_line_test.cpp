@@ -49,3 +49,46 @@ TEST(command_line, UnusableArgumentsNameTheProblem) {
     };
     for (auto& c : cases) EXPECT_NE(parse(c.args).error.find(c.fragment), std::string::npos) << c.fragment;
 }
+
+TEST(command_line, PreviewOptions) {
+    command_line plain = parse({"--preview"});
+    EXPECT_TRUE(plain.error.empty()) << plain.error;
+    EXPECT_TRUE(plain.preview);
+    EXPECT_FALSE(plain.show_dialog);
+    EXPECT_LT(plain.preview_at, 0.0);
+    EXPECT_EQ(plain.preview_scale, 2);
+
+    command_line full = parse({"--preview", "--at", "22.5", "--scale=3", "--no-sound", "--data", "d"});
+    EXPECT_TRUE(full.error.empty()) << full.error;
+    EXPECT_DOUBLE_EQ(full.preview_at, 22.5);
+    EXPECT_EQ(full.preview_scale, 3);
+    EXPECT_TRUE(full.sound_off);
+    EXPECT_EQ(full.data_dir, "d");
+    EXPECT_DOUBLE_EQ(parse({"--at=0", "--preview"}).preview_at, 0.0);
+
+    command_line check = parse({"--check-data", "/srv/show/"});
+    EXPECT_TRUE(check.error.empty()) << check.error;
+    EXPECT_EQ(check.check_dir, "/srv/show");
+    EXPECT_FALSE(check.show_dialog);
+    EXPECT_FALSE(check.preview);
+}
+
+TEST(command_line, UnusablePreviewOptionsNameTheProblem) {
+    struct { std::vector<const char*> args; const char* fragment; } cases[] = {
+        {{"--preview", "--at", "90"}, "--at needs a time"},
+        {{"--preview", "--at", "-1"}, "--at needs a time"},
+        {{"--preview", "--at", "12s"}, "'12s'"},
+        {{"--preview", "--at", "nan"}, "--at needs a time"},
+        {{"--preview", "--at"}, "--at needs a time"},
+        {{"--preview", "--scale", "0"}, "--scale needs"},
+        {{"--preview", "--scale", "7"}, "--scale needs"},
+        {{"--preview", "--scale", "1.5"}, "--scale needs"},
+        {{"--at", "10"}, "options of --preview"},
+        {{"--scale", "2"}, "options of --preview"},
+        {{"--preview", "--windowed"}, "opens a window of its own"},
+        {{"--preview", "--check-data", "d"}, "exclude each other"},
+        {{"--check-data"}, "--check-data needs a folder"},
+        {{"--data="}, "--data needs a folder"},
+    };
+    for (auto& c : cases) EXPECT_NE(parse(c.args).error.find(c.fragment), std::string::npos) << c.fragment;
+}

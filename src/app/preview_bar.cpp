@@ -1,0 +1,164 @@
+#include "app/preview_bar.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "app/preview_timeline.h"
+#include "app/text_drawing.h"
+
+namespace {
+
+constexpr int margin = 4;
+constexpr int glyph = 8;
+constexpr int label_width = 7 * glyph;  // lane names
+constexpr int row = 10;                 // a lane: a line of text and a pixel above and below
+constexpr int status_y = 3;
+constexpr int loop_lanes_y = 14;
+constexpr int loop_lane_count = 6;
+constexpr int loop_coverage_y = loop_lanes_y + loop_lane_count * row + 1;
+constexpr int scale_y = loop_coverage_y + 4;
+constexpr int ending_title_y = scale_y + 12;
+constexpr int ending_lanes_y = ending_title_y + 12;
+constexpr int ending_lane_count = 3;
+constexpr int ending_coverage_y = ending_lanes_y + ending_lane_count * row + 1;
+constexpr int message_y = ending_coverage_y + 6;
+constexpr int bar_height = message_y + glyph + 4;
+
+constexpr uint32_t background = 0x1C1C24, lane_even = 0x2A2A34, lane_odd = 0x32323E, label_colour = 0xA0A0B0,
+                   text_colour = 0xE8E8E8, dim_colour = 0x70707C, ink = 0x101010, marker_colour = 0xFFFFFF,
+                   kept_colour = 0x50C050, missing_colour = 0x404048, error_colour = 0xFF6A5A,
+                   note_colour = 0x9AE08A;
+
+// The time axis: normalised time 0 at `left`, 1 at `right`.
+struct axis {
+    int left;
+    int right;
+    int x_of(double t) const { return left + static_cast<int>(t * (right - left)); }
+    double t_of(int x) const { return static_cast<double>(x - left) / (right - left); }
+};
+
+axis axis_for(int width) { return {margin + label_width + margin, std::max(width - margin, margin + label_width + 2 * margin)}; }
+
+void draw_lanes(imagebuffer& bar, const axis& a, int y, const std::vector<timeline_lane>& lanes, bool lit) {
+    for (std::size_t i = 0; i < lanes.size(); ++i) {
+        const int top = y + int(i) * row;
+        draw_text(bar, margin, top + 1, lanes[i].name, lit ? label_colour : dim_colour, margin + label_width);
+        fill_rect(bar, a.left, top, a.right - a.left, row, i % 2 ? lane_odd : lane_even);
+        const std::vector<timeline_span>& spans = lanes[i].spans;
+        for (std::size_t s = 0; s < spans.size(); ++s) {
+            const timeline_span& span = spans[s];
+            const int x0 = a.x_of(span.start);
+            const int x1 = std::max(a.x_of(span.end), x0 + 2);
+            // A later window of the lane covers this one from its start: the name stops there.
+            const int next = s + 1 < spans.size() ? a.x_of(spans[s + 1].start) : a.right;
+            const uint32_t colour = lit ? span.colour : (span.colour >> 1) & 0x7F7F7F;
+            fill_rect(bar, x0, top + 1, x1 - x0, row - 2, colour);
+            fill_rect(bar, x0, top + 1, 1, row - 2, ink);
+            if (std::min(x1, next) - x0 >= glyph + 2) draw_text(bar, x0 + 2, top + 1, span.name, ink, std::min(x1, next));
+            else draw_text(bar, x1 + 1, top + 1, span.name, colour, next);  // too narrow: the name follows it
+        }
+    }
+}
+
+// Which checkpoints are kept: slot i covers the interval from its frame on.
+template <class Has>
+void draw_coverage(imagebuffer& bar, const axis& a, int y, std::size_t slots, int64_t interval, int64_t frames, Has has) {
+    fill_rect(bar, a.left, y, a.right - a.left, 2, missing_colour);
+    for (std::size_t i = 0; i < slots; ++i) {
+        if (!has(i)) continue;
+        const int64_t first = int64_t(i) * interval;
+        const int x0 = a.x_of(double(first) / double(frames));
+        const int x1 = a.x_of(double(std::min(first + interval, frames)) / double(frames));
+        fill_rect(bar, x0, y, std::max(x1 - x0, 1), 2, kept_colour);
+    }
+}
+
+void draw_marker(imagebuffer& bar, const axis& a, double t, int top, int bottom) {
+    const int x = std::clamp(a.x_of(t), a.left, a.right - 1);
+    fill_rect(bar, x, top, 1, bottom - top, marker_colour);
+    fill_rect(bar, x - 2, top - 2, 5, 1, marker_colour);
+    fill_rect(bar, x - 1, top - 1, 3, 1, marker_colour);
+}
+
+void draw_scale(imagebuffer& bar, const axis& a) {
+    for (int s = 0; s <= 90; s += 10) {
+        const int x = a.x_of(s / 90.0);
+        fill_rect(bar, x, scale_y - 1, 1, 3, label_colour);
+        // Labels every 10 s where there is room, else every 30.
+        if ((a.right - a.left) / 9 >= 3 * glyph || s % 30 == 0) {
+            char text[8];
+            std::snprintf(text, sizeof text, "%d", s);
+            const int w = int(std::char_traits<char>::length(text)) * glyph;
+            draw_text(bar, std::clamp(x - w / 2, a.left, a.right - w), scale_y + 2, text, label_colour);
+        }
+    }
+}
+
+}  // namespace
+
+int preview_bar_height() { return bar_height; }
+
+void draw_preview_bar(imagebuffer& bar, const preview_player& player, const preview_bar_state& state) {
+    static const std::vector<timeline_lane> loop_lanes = loop_timeline();
+    static const std::vector<timeline_lane> ending_lanes = ending_timeline();
+    fill_rect(bar, 0, 0, bar.width, bar.height, background);
+    const axis a = axis_for(bar.width);
+    const preview_position p = player.shown();
+    const bool shown = player.has_shown();
+    const int64_t loop = player.loop_frames();
+    const int64_t ending = player.ending_frames();
+    const int64_t interval = player.interval();
+    // In the ending the loop's clock goes on under it.
+    const int64_t loop_frame = p.in_ending() ? (p.loop_frame + p.ending_frame) % loop : p.loop_frame;
+
+    char text[160];
+    std::snprintf(text, sizeof text, "%7.3f s  frame %4lld  %5.1f fps  %s", double(loop_frame) / player.fps(),
+                  static_cast<long long>(loop_frame), state.frame_rate, state.playing ? "playing" : "paused");
+    draw_text(bar, margin, status_y, shown ? text : "loading", text_colour);
+
+    draw_lanes(bar, a, loop_lanes_y, loop_lanes, true);
+    draw_coverage(bar, a, loop_coverage_y, player.loop_checkpoint_count(), interval, loop,
+                  [&](std::size_t i) { return player.has_loop_checkpoint(i); });
+    draw_scale(bar, a);
+    if (shown) draw_marker(bar, a, double(loop_frame) / double(loop), loop_lanes_y, loop_coverage_y + 2);
+
+    if (p.in_ending() && shown) {
+        std::snprintf(text, sizeof text, "ending %6.3f s  frame %3lld of %lld  begun at %.3f s",
+                      double(p.ending_frame) / player.fps(), static_cast<long long>(p.ending_frame),
+                      static_cast<long long>(ending), double(p.loop_frame) / player.fps());
+        draw_text(bar, margin, ending_title_y, text, text_colour);
+    } else {
+        draw_text(bar, margin, ending_title_y, "ending: E begins it at the moment shown", dim_colour);
+    }
+    draw_lanes(bar, a, ending_lanes_y, ending_lanes, p.in_ending());
+    if (p.in_ending()) {
+        draw_coverage(bar, a, ending_coverage_y, player.ending_checkpoint_count(), interval, ending,
+                      [&](std::size_t i) { return player.has_ending_checkpoint(i); });
+        if (shown) draw_marker(bar, a, double(p.ending_frame) / double(ending), ending_lanes_y, ending_coverage_y + 2);
+    }
+
+    if (const std::optional<preview_position> w = player.waiting()) {
+        std::snprintf(text, sizeof text, "seeking %.3f s%s: replaying from the last checkpoint",
+                      double(w->in_ending() ? w->ending_frame : w->loop_frame) / player.fps(),
+                      w->in_ending() ? " of the ending" : "");
+        draw_text(bar, margin, message_y, text, note_colour);
+    } else if (!state.message.empty()) {
+        draw_text(bar, margin, message_y, state.message, state.message_is_error ? error_colour : note_colour);
+    }
+}
+
+std::optional<preview_position> preview_bar_seek(int width, int x, int y, const preview_player& player) {
+    const axis a = axis_for(width);
+    const double t = std::clamp(a.t_of(x), 0.0, 1.0);
+    if (y >= loop_lanes_y - 2 && y < ending_title_y) {
+        const int64_t frames = player.loop_frames();
+        return preview_position{std::min(static_cast<int64_t>(t * double(frames)), frames - 1)};
+    }
+    const preview_position p = player.shown();
+    if (y >= ending_lanes_y - 2 && y < ending_coverage_y + 4 && p.in_ending()) {
+        const int64_t frames = player.ending_frames();
+        return preview_position{p.loop_frame, std::min(static_cast<int64_t>(t * double(frames)), frames - 1)};
+    }
+    return std::nullopt;
+}

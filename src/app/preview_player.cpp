@@ -1,0 +1,234 @@
+#include "app/preview_player.h"
+
+#include <algorithm>
+
+#include "app/intro.h"
+
+namespace {
+
+// The loop's and the ending's lengths in seconds of their clocks.
+constexpr int64_t loop_seconds = 90;
+constexpr int64_t ending_seconds = 16;
+
+}  // namespace
+
+preview_player::preview_player(headless_platform& platform, int32_t fps, int64_t interval)
+    : platform_(platform), fps_(fps), interval_(std::max<int64_t>(interval, 1)), loop_frames_(loop_seconds * fps) {}
+
+int64_t preview_player::ending_frames() const {
+    return ending_last_ >= 0 ? ending_last_ + 1 : ending_seconds * fps_;
+}
+
+std::size_t preview_player::checkpoint_bytes() const {
+    std::size_t n = view_.bytes() + build_.bytes();
+    for (const slots* s : {&loop_slots_, &ending_slots_})
+        for (const auto& slot : *s)
+            if (slot) n += slot->bytes();
+    return n;
+}
+
+void preview_player::load(const intro_settings& settings) {
+    settings_ = settings;
+    loop_slots_.clear();
+    ending_slots_.clear();
+    ending_start_ = ending_last_ = -1;
+    has_shown_ = false;
+    waiting_.reset();
+    view_at_ = build_at_ = live_at_ = cursor{};
+
+    // A fresh count, as in a run of its own: the clock times of the frames are then the same numbers.
+    platform_.set_frames_presented(0);
+    intro_load(platform_, settings);
+    loop_slots_.resize(static_cast<std::size_t>((loop_frames_ + interval_ - 1) / interval_));
+    live_at_ = cursor{false, 0, 0};
+    keep_checkpoint();
+}
+
+void preview_player::reload(const intro_settings& settings) {
+    const preview_position target = waiting_ ? *waiting_ : shown_;
+    const bool had = has_shown_ || waiting_;
+    load(settings);
+    if (had) seek(target);
+}
+
+preview_position preview_player::clamp(preview_position p) const {
+    p.loop_frame = std::clamp<int64_t>(p.loop_frame, 0, loop_frames_ - 1);
+    // The ending's length is known once a run of it reached its end.
+    if (p.in_ending() && p.loop_frame == ending_start_ && ending_last_ >= 0)
+        p.ending_frame = std::min(p.ending_frame, ending_last_);
+    return p;
+}
+
+preview_player::cursor preview_player::to_cursor(preview_position p) const {
+    if (p.in_ending()) return cursor{true, p.loop_frame, p.ending_frame};
+    return cursor{false, 0, p.loop_frame};
+}
+
+preview_player::slots* preview_player::slots_of(const cursor& c) {
+    if (!c.ending) return &loop_slots_;
+    return c.start == ending_start_ ? &ending_slots_ : nullptr;
+}
+
+preview_player::cursor preview_player::best_start(const cursor& target) const {
+    cursor best;
+    auto consider = [&](const cursor& c) {
+        if (c.valid() && c.same_track(target) && c.index <= target.index && c.index > best.index) best = c;
+    };
+    consider(live_at_);
+    if (has_shown_) consider(view_at_);
+    consider(build_at_);
+    const slots* s = !target.ending ? &loop_slots_ : target.start == ending_start_ ? &ending_slots_ : nullptr;
+    if (s != nullptr) {
+        for (int64_t i = std::min<int64_t>(target.index / interval_, int64_t(s->size()) - 1); i >= 0; --i) {
+            if ((*s)[std::size_t(i)]) {
+                consider(cursor{target.ending, target.start, i * interval_});
+                break;
+            }
+        }
+    }
+    return best;
+}
+
+int64_t preview_player::cost(const cursor& target) const {
+    const cursor best = best_start(target);
+    if (best.valid()) return target.index - best.index;
+    // An ending not begun yet: the loop up to its start first.
+    return cost(cursor{false, 0, target.start}) + target.index;
+}
+
+void preview_player::restore(const cursor& c) {
+    if (c.index == live_at_.index && c.same_track(live_at_)) return;
+    const show_snapshot* from = nullptr;
+    if (has_shown_ && c.same_track(view_at_) && c.index == view_at_.index) from = &view_;
+    else if (c.same_track(build_at_) && c.index == build_at_.index) from = &build_;
+    else from = (*slots_of(c))[std::size_t(c.index / interval_)].get();
+    restore_show(*from);
+    platform_.set_frames_presented(platform_frame(c));
+    live_at_ = c;
+}
+
+void preview_player::begin_ending_track(int64_t start) {
+    ending_slots_.clear();
+    ending_slots_.resize(std::size_t(ending_seconds * fps_ / interval_ + 2));
+    ending_start_ = start;
+    ending_last_ = -1;
+    if (build_at_.ending) build_at_ = cursor{};
+    intro_ending_begin();
+    live_at_ = cursor{true, start, 0};
+    keep_checkpoint();
+}
+
+bool preview_player::draw_next() {
+    bool more = true;
+    if (live_at_.ending) more = intro_ending_step();
+    else intro_loop_turn();
+    ++live_at_.index;
+    if (!more) ending_last_ = live_at_.index - 1;
+    keep_checkpoint();
+    return more;
+}
+
+void preview_player::keep_checkpoint() {
+    if (live_at_.index % interval_ != 0) return;
+    if (!live_at_.ending && live_at_.index >= loop_frames_) return;  // the next pass: never shown
+    if (live_at_.ending && ending_last_ >= 0 && live_at_.index > ending_last_) return;
+    slots* s = slots_of(live_at_);
+    const auto i = std::size_t(live_at_.index / interval_);
+    if (s == nullptr || i >= s->size() || (*s)[i]) return;
+    (*s)[i] = std::make_unique<show_snapshot>();
+    save_show(*(*s)[i]);
+}
+
+bool preview_player::reach(const cursor& target, std::optional<clock::time_point> deadline) {
+    if (target.ending && (target.start != ending_start_ || !ending_slots_[0])) {
+        if (!reach(cursor{false, 0, target.start}, deadline)) return false;
+        begin_ending_track(target.start);
+    }
+    restore(best_start(target));
+    while (live_at_.index < target.index) {
+        if (deadline && clock::now() >= *deadline) return false;
+        if (live_at_.ending && ending_last_ >= 0 && live_at_.index > ending_last_) break;
+        draw_next();
+    }
+    return true;
+}
+
+void preview_player::show_next(preview_position target) {
+    draw_next();
+    save_show(view_);
+    view_at_ = live_at_;
+    shown_ = target;
+    has_shown_ = true;
+    ++shown_count_;
+}
+
+bool preview_player::seek(preview_position target) {
+    target = clamp(target);
+    const cursor c = to_cursor(target);
+    if (cost(c) > 2 * interval_) {
+        waiting_ = target;
+        return false;
+    }
+    waiting_.reset();
+    reach(c, std::nullopt);
+    // Past the ending's end (found on the way) the last frame is shown.
+    if (c.ending && ending_last_ >= 0 && c.index > ending_last_) {
+        reach(cursor{true, c.start, ending_last_}, std::nullopt);
+        target.ending_frame = ending_last_;
+    }
+    show_next(target);
+    return true;
+}
+
+bool preview_player::advance() {
+    if (!has_shown_ || waiting_) return false;
+    preview_position next = shown_;
+    if (next.in_ending()) {
+        if (ending_last_ >= 0 && next.ending_frame >= ending_last_) return false;
+        ++next.ending_frame;
+    } else if (++next.loop_frame == loop_frames_) {
+        return seek(preview_position{});
+    }
+    restore(view_at_);
+    show_next(next);
+    return true;
+}
+
+void preview_player::save_builder() {
+    if (live_at_.index == build_at_.index && live_at_.same_track(build_at_)) return;
+    if (has_shown_ && live_at_.index == view_at_.index && live_at_.same_track(view_at_)) return;
+    save_show(build_);
+    build_at_ = live_at_;
+}
+
+std::optional<preview_player::cursor> preview_player::missing_checkpoint() const {
+    if (has_shown_ && view_at_.ending && view_at_.start == ending_start_) {
+        for (std::size_t i = 0; i < ending_slots_.size(); ++i) {
+            const int64_t index = int64_t(i) * interval_;
+            if (ending_last_ >= 0 && index > ending_last_) break;
+            if (!ending_slots_[i]) return cursor{true, ending_start_, index};
+        }
+    }
+    for (std::size_t i = 0; i < loop_slots_.size(); ++i)
+        if (!loop_slots_[i]) return cursor{false, 0, int64_t(i) * interval_};
+    return std::nullopt;
+}
+
+bool preview_player::work(clock::time_point deadline) {
+    while (clock::now() < deadline) {
+        if (waiting_) {
+            if (cost(to_cursor(*waiting_)) <= 2 * interval_) {
+                seek(*waiting_);
+                save_builder();
+                return true;  // shown at once; building goes on at the next call
+            }
+            reach(to_cursor(*waiting_), deadline);
+            continue;
+        }
+        const std::optional<cursor> missing = missing_checkpoint();
+        if (!missing) break;
+        reach(*missing, deadline);
+    }
+    save_builder();
+    return waiting_ || missing_checkpoint();
+}

@@ -1,0 +1,125 @@
+#pragma once
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/headless_platform.h"
+#include "app/intro_platform.h"
+#include "app/show_snapshot.h"
+
+// A moment of the show as the previewer shows it: a frame of the loop's first pass, or a frame of an
+// ending begun at a frame of that pass. Frame n of the loop is the show at n / fps seconds; frame k of an
+// ending begun at loop frame f is what a run that starts the ending at f draws k frames later.
+struct preview_position {
+    int64_t loop_frame = 0;     // the loop frame shown, or the one the ending began at
+    int64_t ending_frame = -1;  // the ending's frame shown; -1 outside the ending
+    bool in_ending() const { return ending_frame >= 0; }
+    bool operator==(const preview_position&) const = default;
+};
+
+// The show driven by a maker: any frame of the loop, or of an ending begun at any frame of it, drawn on a
+// headless platform's simulated clock exactly as a run from the load draws it. What a frame leaves to the
+// next (show_snapshot) is kept as checkpoints every `interval` frames, like a video's key frames: taken as
+// the show plays and built ahead by work() in idle time, so that a seek is a restore and a replay of less
+// than two intervals. A seek farther from every checkpoint waits, and work() gets it there.
+class preview_player {
+public:
+    using clock = std::chrono::steady_clock;
+
+    // The platform's frame count and clock are the show's: the player sets them as it moves.
+    preview_player(headless_platform& platform, int32_t fps, int64_t interval);
+
+    // Loads the show (failures are fatal, as in intro_load) with every checkpoint dropped; nothing is
+    // shown until the next seek.
+    void load(const intro_settings& settings);
+    // Loads again and asks for the moment shown (or waited for) before.
+    void reload(const intro_settings& settings);
+
+    // Asks for a position: loop frames are clamped to the first pass, ending frames to the ending's last. True
+    // when it is drawn now; false when it waits for work().
+    bool seek(preview_position target);
+    // The frame after the one shown, as playback draws it: the loop's last frame is followed by its first;
+    // false (nothing drawn) after the ending's last frame, or while a seek waits.
+    bool advance();
+    // Brings a waiting seek closer, then builds missing checkpoints, until the deadline or until the
+    // waiting seek is shown. True while something is left to do.
+    bool work(clock::time_point deadline);
+
+    bool has_shown() const { return has_shown_; }
+    preview_position shown() const { return shown_; }
+    // The frame shown, 0x00RRGGBB, as wide and high as the show's frame.
+    const std::vector<uint32_t>& shown_pixels() const { return view_.frame; }
+    std::optional<preview_position> waiting() const { return waiting_; }
+    // Counts the frames shown so far (a new frame changes it).
+    int64_t shown_count() const { return shown_count_; }
+
+    int32_t fps() const { return fps_; }
+    int64_t interval() const { return interval_; }
+    int64_t loop_frames() const { return loop_frames_; }
+    // The ending's frames: known once a run reached its end, else what its 16 seconds hold.
+    int64_t ending_frames() const;
+    // Whether the checkpoint before loop (or ending) frame i x interval is kept.
+    bool has_loop_checkpoint(std::size_t i) const { return i < loop_slots_.size() && loop_slots_[i]; }
+    std::size_t loop_checkpoint_count() const { return loop_slots_.size(); }
+    bool has_ending_checkpoint(std::size_t i) const { return i < ending_slots_.size() && ending_slots_[i]; }
+    std::size_t ending_checkpoint_count() const { return ending_slots_.size(); }
+    // The memory the checkpoints and the two working states hold, in bytes.
+    std::size_t checkpoint_bytes() const;
+
+private:
+    // A state of the show: the one before frame `index` of the loop (start 0) or of the ending begun at
+    // loop frame `start`.
+    struct cursor {
+        bool ending = false;
+        int64_t start = 0;
+        int64_t index = -1;  // -1: no state
+        bool valid() const { return index >= 0; }
+        bool same_track(const cursor& o) const { return ending == o.ending && start == o.start; }
+    };
+    using slots = std::vector<std::unique_ptr<show_snapshot>>;
+
+    cursor to_cursor(preview_position p) const;
+    preview_position clamp(preview_position p) const;
+    slots* slots_of(const cursor& c);
+    int64_t platform_frame(const cursor& c) const { return c.start + c.index; }
+    // The kept state nearest below target on its track (slots, the view's, the builder's, the live one).
+    cursor best_start(const cursor& target) const;
+    // Frames to replay before the state at target exists.
+    int64_t cost(const cursor& target) const;
+    void restore(const cursor& c);
+    // Brings the live state to target; false when the deadline came first (the progress stays live).
+    bool reach(const cursor& target, std::optional<clock::time_point> deadline);
+    void begin_ending_track(int64_t start);
+    // Draws the live state's frame; false when that was the ending's last.
+    bool draw_next();
+    void keep_checkpoint();
+    // Draws the frame at target (the live state must be the one before it) and shows it.
+    void show_next(preview_position target);
+    void save_builder();
+    std::optional<cursor> missing_checkpoint() const;
+
+    headless_platform& platform_;
+    int32_t fps_;
+    int64_t interval_;
+    int64_t loop_frames_;
+    intro_settings settings_;
+
+    slots loop_slots_;
+    slots ending_slots_;
+    int64_t ending_start_ = -1;  // the loop frame of the ending track, -1 without one
+    int64_t ending_last_ = -1;   // its last frame once a run reached it
+
+    show_snapshot view_;  // the state after the frame shown
+    cursor view_at_;
+    preview_position shown_;
+    bool has_shown_ = false;
+    int64_t shown_count_ = 0;
+    std::optional<preview_position> waiting_;
+
+    show_snapshot build_;  // where the building of checkpoints stopped
+    cursor build_at_;
+    cursor live_at_;  // the state the show's objects hold now
+};

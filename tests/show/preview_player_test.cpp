@@ -1,0 +1,131 @@
+// The previewer's player: every frame it shows, after any order of seeks, steps and playback, is the frame
+// a run of the show from its load draws at that moment (the ending's frames too), byte for byte.
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "app/intro.h"
+#include "app/intro_objects.h"
+#include "app/preview_player.h"
+#include "show_harness.h"
+
+namespace {
+
+using frames = std::map<int64_t, std::vector<uint32_t>>;
+
+// The frames a run from the load draws at the given indices; with an ending begun at ending_at, the
+// frames from there on are the ending's (as carnival-render --ending-at draws them).
+frames straight_run(int32_t fps, const std::set<int64_t>& wanted, int64_t ending_at = -1) {
+    frames out;
+    headless_platform platform(fps);
+    platform.set_frame_sink([&](const imagebuffer& frame, int64_t index) {
+        if (wanted.count(index)) out[index].assign(frame.pixels, frame.pixels + frame.count);
+    });
+    LOAD_SHOW(platform, show_settings_for(show_data_dir()));
+    const int64_t last = *wanted.rbegin();
+    bool ending = false;
+    while (platform.frames_presented() <= last) {
+        if (!ending && platform.frames_presented() == ending_at) {
+            intro_ending_begin();
+            ending = true;
+        }
+        if (!ending) intro_loop_turn();
+        else if (!intro_ending_step()) break;
+    }
+    return out;
+}
+
+// The show's objects are global: every straight run is made before the player loads the show.
+
+// Waits out a seek that waits for checkpoints, as the previewer's idle turns do.
+void settle(preview_player& player) {
+    while (player.waiting()) player.work(preview_player::clock::now() + std::chrono::milliseconds(20));
+}
+
+struct player_fixture {
+    headless_platform platform;
+    preview_player player;
+    player_fixture(int32_t fps, int64_t interval) : platform(fps), player(platform, fps, interval) {
+        player.load(show_settings_for(show_data_dir()));
+    }
+};
+
+}  // namespace
+
+// Seeks in every direction at the real rate: forward past every checkpoint (it waits and is reached by
+// work), back by one frame, across the scene's first passes and its depth-buffer phases, to the flash
+// and the start of the second scroller, back to the start.
+TEST(PreviewPlayer, SeeksShowTheFramesOfARunFromTheLoad) {
+    const std::vector<int64_t> order = {1900, 30, 1351, 905, 1899, 1900, 0, 61, 60, 59, 1782};
+    const frames expected = straight_run(60, std::set<int64_t>(order.begin(), order.end()));
+    player_fixture f(60, 60);
+    for (int64_t frame : order) {
+        f.player.seek(preview_position{frame});
+        settle(f.player);
+        ASSERT_TRUE(f.player.has_shown());
+        EXPECT_EQ(f.player.shown(), preview_position{frame});
+        EXPECT_TRUE(f.player.shown_pixels() == expected.at(frame)) << "frame " << frame;
+    }
+}
+
+// Playback after a seek, and the wrap from the loop's last frame to its first, at a low rate so that the
+// whole pass is short; a seek within two intervals of a checkpoint is drawn at once.
+TEST(PreviewPlayer, PlaybackFollowsTheRunAndWrapsToTheFirstFrame) {
+    constexpr int32_t fps = 4;
+    const int64_t loop = 90 * fps;
+    const frames expected = straight_run(fps, {0, 1, 2, 100, 101, 102, loop - 1});
+    player_fixture f(fps, 8);
+    EXPECT_TRUE(f.player.seek(preview_position{2}));
+    EXPECT_FALSE(f.player.seek(preview_position{100}));  // no checkpoint near yet
+    settle(f.player);
+    for (int64_t frame : {101, 102}) {
+        ASSERT_TRUE(f.player.advance());
+        EXPECT_EQ(f.player.shown().loop_frame, frame);
+        EXPECT_TRUE(f.player.shown_pixels() == expected.at(frame)) << "frame " << frame;
+    }
+    f.player.seek(preview_position{loop - 1});
+    settle(f.player);
+    EXPECT_TRUE(f.player.shown_pixels() == expected.at(loop - 1));
+    for (int64_t frame : {0, 1}) {
+        ASSERT_TRUE(f.player.advance());
+        EXPECT_EQ(f.player.shown(), preview_position{frame});
+        EXPECT_TRUE(f.player.shown_pixels() == expected.at(frame)) << "frame " << frame;
+    }
+    // Built to the end in idle time, every seek is drawn at once.
+    while (f.player.work(preview_player::clock::now() + std::chrono::seconds(1))) {
+    }
+    for (int64_t frame : {loop - 1, int64_t(100), int64_t(0)}) EXPECT_TRUE(f.player.seek(preview_position{frame}));
+    EXPECT_LT(f.player.checkpoint_bytes(), std::size_t(200) << 20);
+}
+
+// An ending begun at a loop frame: its frames are those of a run that starts the ending there, in any
+// order of seeks; a seek past its end shows its last frame, after which playback stops; leaving it
+// returns to the loop's frames.
+TEST(PreviewPlayer, EndingFramesAreThoseOfARunThatBeginsTheEndingThere) {
+    constexpr int32_t fps = 4;
+    constexpr int64_t start = 150;
+    const int64_t ending = 16 * fps;
+    std::set<int64_t> wanted;
+    for (int64_t k = 0; k <= ending + 2; ++k) wanted.insert(start + k);
+    const frames expected = straight_run(fps, wanted, start);
+    const frames loop = straight_run(fps, {start + 10});
+    const int64_t last = expected.rbegin()->first - start;
+    ASSERT_GE(last, ending - 1);
+
+    player_fixture f(fps, 8);
+    for (int64_t k : {int64_t(0), int64_t(20), int64_t(3), last, int64_t(1)}) {
+        f.player.seek(preview_position{start, k});
+        settle(f.player);
+        EXPECT_EQ(f.player.shown(), (preview_position{start, k}));
+        EXPECT_TRUE(f.player.shown_pixels() == expected.at(start + k)) << "ending frame " << k;
+    }
+    f.player.seek(preview_position{start, last + 50});
+    settle(f.player);
+    EXPECT_EQ(f.player.shown(), (preview_position{start, last}));
+    EXPECT_FALSE(f.player.advance());
+    EXPECT_EQ(f.player.ending_frames(), last + 1);
+
+    f.player.seek(preview_position{start + 10});
+    settle(f.player);
+    EXPECT_TRUE(f.player.shown_pixels() == loop.at(start + 10));
+}
