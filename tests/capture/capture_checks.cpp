@@ -8,9 +8,9 @@
 
 #include "display/texture.h"
 
-decoded_picture load_png(const std::string& path) {
+video_picture load_png(const std::string& path) {
     texture t;
-    decoded_picture picture;
+    video_picture picture;
     if (t.load(path.c_str(), 2) != 0) return picture;
     picture.width = t.width;
     picture.height = t.height;
@@ -18,7 +18,7 @@ decoded_picture load_png(const std::string& path) {
     return picture;
 }
 
-double picture_difference(const decoded_picture& original, const decoded_picture& enlarged, int32_t scale) {
+double picture_difference(const video_picture& original, const video_picture& enlarged, int32_t scale) {
     if (original.width * scale != enlarged.width || original.height * scale != enlarged.height) return 255.0;
     double total = 0;
     for (int32_t y = 0; y < original.height; ++y)

@@ -8,11 +8,11 @@
 // Measures for comparing a recording with what it records.
 
 // A PNG file's pixels as 0x00RRGGBB.
-decoded_picture load_png(const std::string& path);
+video_picture load_png(const std::string& path);
 
 // The mean absolute difference per channel (0..255) between a picture and a decoded one that shows it
 // enlarged scale times, read at the centre of each enlarged pixel.
-double picture_difference(const decoded_picture& original, const decoded_picture& enlarged, int32_t scale);
+double picture_difference(const video_picture& original, const video_picture& enlarged, int32_t scale);
 
 // The root mean square of samples first .. first + count - 1 (interleaved stereo: both channels).
 double rms(const std::vector<float>& sound, size_t first, size_t count);

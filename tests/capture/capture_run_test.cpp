@@ -58,8 +58,8 @@ constexpr int64_t first_frame = 88 * fps;
 void check_pictures(const fs::path& f) {
     const std::vector<std::string> frames = names_in(f / "frames");
     ASSERT_FALSE(frames.empty());
-    std::map<int64_t, decoded_picture> loaded;
-    const auto frame = [&](int64_t n) -> const decoded_picture& {
+    std::map<int64_t, video_picture> loaded;
+    const auto frame = [&](int64_t n) -> const video_picture& {
         if (!loaded.count(n)) loaded[n] = load_png((f / "frames" / frames[static_cast<size_t>(n)]).string());
         return loaded[n];
     };
@@ -67,7 +67,7 @@ void check_pictures(const fs::path& f) {
     int64_t nearer_to_another = 0;
     media_contents media;
     std::string error;
-    ASSERT_TRUE(read_media((f / "show.mp4").string(), [&](int64_t n, const decoded_picture& picture) {
+    ASSERT_TRUE(read_media((f / "show.mp4").string(), [&](int64_t n, const video_picture& picture) {
         if (n >= static_cast<int64_t>(frames.size())) return;
         differences.push_back(picture_difference(frame(n), picture, 1));
         for (int64_t other : {n - 1, n + 1})
@@ -140,7 +140,7 @@ void check_video_sound(const fs::path& f) {
     ASSERT_TRUE(read_wav((f / "show.wav").string(), wav));
     media_contents media;
     std::string error;
-    ASSERT_TRUE(read_media((f / "show.mp4").string(), [](int64_t, const decoded_picture&) {}, media, error)) << error;
+    ASSERT_TRUE(read_media((f / "show.mp4").string(), [](int64_t, const video_picture&) {}, media, error)) << error;
     // The same length as the soundtrack, give or take the encoder's last block.
     EXPECT_NEAR(static_cast<double>(media.sound.size()), static_cast<double>(wav.sound.size()), 2.0 * 1024);
     // The sound starts with the first picture: no shift against the soundtrack, before and after 90 s.
@@ -186,10 +186,10 @@ TEST(CaptureScaled, PixelsStaySharp) {
     EXPECT_TRUE(file_bytes(video) == file_bytes(again));
     ASSERT_EQ(run_render(data_option() + " --at 30 --fps 30 -o " + still.string()).status, 0);
 
-    decoded_picture first;
+    video_picture first;
     media_contents media;
     std::string error;
-    ASSERT_TRUE(read_media(video.string(), [&](int64_t n, const decoded_picture& p) {
+    ASSERT_TRUE(read_media(video.string(), [&](int64_t n, const video_picture& p) {
         if (n == 0) first = p;
     }, media, error)) << error;
     ASSERT_EQ(media.streams.size(), 2u);
@@ -200,7 +200,7 @@ TEST(CaptureScaled, PixelsStaySharp) {
     EXPECT_EQ(media.pictures, 31);
     EXPECT_GT(media.sound.size(), static_cast<size_t>(2 * rate));
 
-    const decoded_picture original = load_png(still.string());
+    const video_picture original = load_png(still.string());
     const double difference = picture_difference(original, first, 3);
     EXPECT_LT(difference, 4.0);
     // Neighbours within a block are alike; neighbours across blocks differ as the pixels do.

@@ -17,7 +17,7 @@ struct reader {
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
     SwsContext* to_rgb = nullptr;
-    decoded_picture picture;
+    video_picture picture;
 
     ~reader() {
         sws_freeContext(to_rgb);
@@ -63,7 +63,7 @@ void keep_sound(const AVFrame& f, std::vector<float>& sound) {
         }
 }
 
-bool drain(reader& r, AVCodecContext* codec, const std::function<void(int64_t, const decoded_picture&)>& on_picture,
+bool drain(reader& r, AVCodecContext* codec, const std::function<void(int64_t, const video_picture&)>& on_picture,
            media_contents& contents) {
     for (;;) {
         const int received = avcodec_receive_frame(codec, r.frame);
@@ -81,7 +81,7 @@ bool drain(reader& r, AVCodecContext* codec, const std::function<void(int64_t, c
 
 }  // namespace
 
-bool read_media(const std::string& path, const std::function<void(int64_t, const decoded_picture&)>& on_picture,
+bool read_media(const std::string& path, const std::function<void(int64_t, const video_picture&)>& on_picture,
                 media_contents& contents, std::string& error) {
     reader r;
     if (avformat_open_input(&r.container, path.c_str(), nullptr, nullptr) < 0 ||

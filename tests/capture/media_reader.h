@@ -16,7 +16,7 @@ struct stream_info {
 };
 
 // A decoded picture as 0x00RRGGBB pixels.
-struct decoded_picture {
+struct video_picture {
     int32_t width = 0, height = 0;
     std::vector<uint32_t> pixels;
     uint32_t at(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y) * width + x]; }
@@ -31,5 +31,5 @@ struct media_contents {
 
 // Reads every stream; each decoded picture goes to on_picture with its number. False, with the reason in
 // error, when the file cannot be read.
-bool read_media(const std::string& path, const std::function<void(int64_t, const decoded_picture&)>& on_picture,
+bool read_media(const std::string& path, const std::function<void(int64_t, const video_picture&)>& on_picture,
                 media_contents& contents, std::string& error);

@@ -88,7 +88,7 @@ TEST(video_writer, PlayersSeeTheColoursAndHearTheSound) {
     }
     int worst = 0;
     media_contents media;
-    ASSERT_TRUE(read_media(file.string(), [&](int64_t, const decoded_picture& p) {
+    ASSERT_TRUE(read_media(file.string(), [&](int64_t, const video_picture& p) {
         for (int bar = 0; bar < 8; ++bar) {
             const uint32_t got = p.at(bar * p.width / 8 + p.width / 16, p.height / 2);
             for (int shift : {0, 8, 16})
