@@ -1,4 +1,6 @@
-// The previewer's seeks once its checkpoints are built: each lands the farthest a seek can from the
+// The previewer's first seek after loading, to the loop's last frame: no checkpoint exists yet, so the
+// whole loop is replayed (the waiting the maker sees until the checkpoints are built). Then its seeks once
+// its checkpoints are built: each lands the farthest a seek can from the
 // checkpoint below it (the frame before the next checkpoint), so it restores and replays a whole interval
 // less one frame; and an ending begun at such a frame, which first replays the loop up to it. The memory
 // the checkpoints take is counted in bytes. Reads the Data folder beside this program.
@@ -6,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/headless_platform.h"
 #include "app/preview_player.h"
@@ -15,13 +18,35 @@ namespace {
 constexpr int32_t fps = 60;
 constexpr int64_t interval = 60;
 
+std::string data_dir() {
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Data").string();
+}
+
+// Runs first: the other benchmarks' player loads the show after it, and keeps it.
+void BM_preview_first_far_seek(benchmark::State& state) {
+    headless_platform platform(fps);
+    intro_settings settings;
+    settings.data_dir = data_dir();
+    for (auto _ : state) {
+        state.PauseTiming();
+        preview_player player(platform, fps, interval);
+        player.load(settings);
+        state.ResumeTiming();
+        if (!player.seek(preview_position{player.loop_frames() - 1}))
+            while (player.work(preview_player::clock::now() + std::chrono::seconds(1)) && !player.has_shown()) {
+            }
+        if (player.shown() != preview_position{player.loop_frames() - 1}) state.SkipWithError("not shown");
+    }
+}
+BENCHMARK(BM_preview_first_far_seek)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 preview_player& built_player() {
     static headless_platform platform(fps);
     static std::unique_ptr<preview_player> player;
     if (!player) {
         player = std::make_unique<preview_player>(platform, fps, interval);
         intro_settings settings;
-        settings.data_dir = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Data").string();
+        settings.data_dir = data_dir();
         player->load(settings);
         while (player->work(preview_player::clock::now() + std::chrono::seconds(1))) {
         }

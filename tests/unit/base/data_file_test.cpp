@@ -20,9 +20,11 @@ void write_text(const fs::path& path, const std::string& text) {
     std::fclose(f);
 }
 
-// A folder of its own holding floor.png, Maps/Mask.pcx, and both a.txt and A.txt.
+// A folder of the running test's own (tests run as parallel processes) holding floor.png, Maps/Mask.pcx,
+// and both a.txt and A.txt.
 struct data_folder {
-    fs::path root = fs::path(testing::TempDir()) / "data_file_test" / "Data";
+    fs::path root = fs::path(testing::TempDir()) / "data_file_test" /
+                    testing::UnitTest::GetInstance()->current_test_info()->name() / "Data";
 
     data_folder() {
         fs::remove_all(root.parent_path());
