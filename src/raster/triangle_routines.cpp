@@ -13,9 +13,8 @@
 
 namespace {
 
-// An edge's 16.16 x position and per-row slope.
-void set_edge(int64_t& x, int64_t& slope, const corner3D& from, const corner3D& to, float pre_step) {
-    const float s = (to.x - from.x) / (to.y - from.y);
+// An edge's 16.16 x position and per-row slope, from its slope in pixels per row.
+void set_edge(int64_t& x, int64_t& slope, const corner3D& from, float s, float pre_step) {
     x = round_edge((from.x + s * pre_step) * 65536.0f);
     slope = round_edge(s * 65536.0f);
 }
@@ -118,8 +117,14 @@ void draw_triangle(const corner3D* a, const corner3D* b, const corner3D* c) {
     // All corners on one row: no row centre lies inside.
     if (!(bot.y > top.y)) return;
 
+    // The four divisions of the set-up in one: the middle corner's place down the long edge and the
+    // slopes of the long edge, the upper and the lower short edge.
+    alignas(16) float quotients[4];
+    _mm_store_ps(quotients, _mm_div_ps(_mm_setr_ps(mid.y - top.y, bot.x - top.x, mid.x - top.x, bot.x - mid.x),
+                                       _mm_setr_ps(bot.y - top.y, bot.y - top.y, mid.y - top.y, bot.y - mid.y)));
+
     // Per-pixel steps from the width of the triangle at the middle row.
-    const float ratio = (mid.y - top.y) / (bot.y - top.y);
+    const float ratio = quotients[0];
     const float long_mid_x = top.x + (bot.x - top.x) * ratio;
     const float inverse_width = 1.0f / (long_mid_x - mid.x);
     // The middle corner on the long edge: no pixel centre lies inside.
@@ -149,10 +154,10 @@ void draw_triangle(const corner3D* a, const corner3D* b, const corner3D* c) {
     // Upper half: top to middle.
     const row_start upper = first_row(top.y);
     const int32_t upper_end = end_row(mid.y, s.height);
-    set_edge(long_x, long_slope, top, bot, upper.pre_step);
+    set_edge(long_x, long_slope, top, quotients[1], upper.pre_step);
     if (long_is_left) start_left<Tex, Env, Lit>(w, top, bot, upper.pre_step);
     if (upper.row < upper_end) {
-        set_edge(short_x, short_slope, top, mid, upper.pre_step);
+        set_edge(short_x, short_slope, top, quotients[2], upper.pre_step);
         if (!long_is_left) start_left<Tex, Env, Lit>(w, top, mid, upper.pre_step);
         w.row = upper.row;
         w.end = upper_end;
@@ -164,7 +169,7 @@ void draw_triangle(const corner3D* a, const corner3D* b, const corner3D* c) {
     const row_start lower = first_row(mid.y);
     const int32_t lower_end = end_row(bot.y, s.height);
     if (lower.row < lower_end) {
-        set_edge(short_x, short_slope, mid, bot, lower.pre_step);
+        set_edge(short_x, short_slope, mid, quotients[3], lower.pre_step);
         if (!long_is_left) start_left<Tex, Env, Lit>(w, mid, bot, lower.pre_step);
         w.row = lower.row;
         w.end = lower_end;
