@@ -2,10 +2,9 @@
 // initialised, and so do the line and path drawers.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <new>
 
+#include "allocation_count.h"
 #include "fx2d/Mosaic2D.h"
 #include "fx2d/Rainbow2D.h"
 #include "fx2d/Rubbing2D.h"
@@ -21,23 +20,6 @@
 
 namespace {
 
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
-
 // Allocations made by 30 frames of the effect after its init.
 template <class Effect, class Setup>
 long frame_allocations(Setup setup) {
@@ -47,17 +29,17 @@ long frame_allocations(Setup setup) {
     fx.set_imagebuffer(&target);
     setup(fx, second);
     fx.init();
-    const long before = allocations.load();
+    const long before = allocations_so_far();
     for (int frame = 0; frame < 30; ++frame) fx.render(frame / 30.0);
-    return allocations.load() - before;
+    return allocations_so_far() - before;
 }
 
 constexpr auto no_setup = [](auto&, imagebuffer&) {};
 
 TEST(EffectAllocation, FramesAllocateNothing) {
-    const long probe = allocations.load();
+    const long probe = allocations_so_far();
     ::operator delete(::operator new(16));  // the counter sees this program's allocations
-    ASSERT_EQ(allocations.load(), probe + 1);
+    ASSERT_EQ(allocations_so_far(), probe + 1);
 
     EXPECT_EQ(frame_allocations<blur2D>([](blur2D& b, imagebuffer&) { b.set_center(100, 80, 0.2f); }), 0);
     EXPECT_EQ(frame_allocations<zblur>([](zblur& z, imagebuffer& in) { z.set_imagein(&in); }), 0);
@@ -76,7 +58,7 @@ TEST(EffectAllocation, FramesAllocateNothing) {
 TEST(EffectAllocation, PathsAllocateNothing) {
     imagebuffer target(320, 240), copy(320, 240);
     spline2D path;
-    const long before = allocations.load();
+    const long before = allocations_so_far();
     for (int i = 0; i < 60; ++i) path.add_point(float(i * 5), float(100 + (i % 7) * 10));
     path.path_tangents();
     for (int frame = 0; frame < 10; ++frame) {
@@ -85,7 +67,7 @@ TEST(EffectAllocation, PathsAllocateNothing) {
         draw_path_aa(path, 200, 255, 255, 255, target);
         tomato2D::blur_image(target, copy);
     }
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(allocations_so_far() - before, 0);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "decoded_picture.h"
+#include "reference_picture.h"
 
 namespace {
 
@@ -20,8 +20,8 @@ constexpr int scroller_width = 21 * 8;
 
 std::string data_file(const std::string& name) { return std::string(DATA_FOLDER) + "/" + name; }
 
-decoded_picture load(const std::string& name) {
-    decoded_picture p = decode_picture(data_file(name));
+reference_picture load(const std::string& name) {
+    reference_picture p = read_reference_picture(data_file(name));
     EXPECT_TRUE(p.ok) << name << ": " << p.error;
     return p;
 }
@@ -31,7 +31,7 @@ int luminance(uint32_t rgb) { return static_cast<int>(((rgb >> 16) & 0xFF) * 3 +
 class every_picture : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(every_picture, decodes_as_8_bit_rgb_without_alpha) {
-    decoded_picture p = load(GetParam());
+    reference_picture p = load(GetParam());
     EXPECT_EQ(p.channels, 3) << GetParam();
     EXPECT_EQ(p.bit_depth, 8) << GetParam();
     EXPECT_FALSE(p.alpha) << GetParam();
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(data, every_picture,
 // bump2D rewrites rows 34 .. height - 68 of the layer every frame; the band between the bars must lie inside
 // them, or the rows outside keep old scroller text and flash light for ever.
 TEST(bars, leave_a_band_that_bump2D_rewrites_every_frame) {
-    decoded_picture top = load("barra1.jpg"), bottom = load("barra2.jpg");
+    reference_picture top = load("barra1.jpg"), bottom = load("barra2.jpg");
     EXPECT_GE(top.height, 34);
     EXPECT_LE(frame_height - bottom.height - 1, frame_height - 68);
     EXPECT_GT(frame_height - bottom.height - top.height, 120) << "the band keeps room for the show";
@@ -57,7 +57,7 @@ TEST(bars, leave_a_band_that_bump2D_rewrites_every_frame) {
 
 TEST(bars, are_frame_wide_and_designed) {
     for (const char* name : {"barra1.jpg", "barra2.jpg"}) {
-        decoded_picture p = load(name);
+        reference_picture p = load(name);
         ASSERT_EQ(p.channels, 3);
         EXPECT_EQ(p.width, frame_width) << name;
         // Designed, not a flat fill: many colours, and detail along every row band.
@@ -76,7 +76,7 @@ TEST(bars, are_frame_wide_and_designed) {
 }
 
 TEST(light_map, is_frame_wide_no_taller_than_the_frame_and_leaves_headroom) {
-    decoded_picture p = load("light1.jpg");
+    reference_picture p = load("light1.jpg");
     ASSERT_EQ(p.channels, 3);
     EXPECT_EQ(p.width, frame_width);
     EXPECT_LE(p.height, frame_height);
@@ -102,8 +102,8 @@ class logos : public ::testing::TestWithParam<logo_place> {};
 
 TEST_P(logos, fit_in_the_band_beside_their_scroller) {
     const logo_place& place = GetParam();
-    decoded_picture p = load(place.file);
-    decoded_picture top = load("barra1.jpg"), bottom = load("barra2.jpg");
+    reference_picture p = load(place.file);
+    reference_picture top = load("barra1.jpg"), bottom = load("barra2.jpg");
     // The picture's rectangle as quadro2D places it: top-left at centre minus half, halves truncated.
     int left = place.x - p.width / 2, right = left + p.width;
     int upper = place.y - p.height / 2, lower = upper + p.height;
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(data, logos,
 
 // The twelve tiles, assembled in rows of four as their centres place them.
 struct end_picture {
-    decoded_picture tiles[12];
+    reference_picture tiles[12];
 
     end_picture() {
         for (int i = 0; i < 12; ++i) tiles[i] = load("vorla" + std::to_string(i + 1) + ".png");
@@ -148,7 +148,7 @@ TEST(end_picture_tiles, are_80_square_and_distinct) {
 
 TEST(end_picture_tiles, join_into_one_picture) {
     end_picture e;
-    for (const decoded_picture& t : e.tiles) ASSERT_EQ(t.rgb.size(), 80u * 80u * 3u);
+    for (const reference_picture& t : e.tiles) ASSERT_EQ(t.rgb.size(), 80u * 80u * 3u);
     // Neighbouring columns and rows across tile seams differ no more than neighbours inside the tiles:
     // the tiles continue each other instead of being twelve unrelated pictures, or misplaced ones.
     long inside = 0, across = 0;
@@ -179,7 +179,7 @@ class words : public ::testing::TestWithParam<word_place> {};
 
 TEST_P(words, fit_in_the_frame_at_their_place_light_on_black) {
     const word_place& place = GetParam();
-    decoded_picture p = load(place.file);
+    reference_picture p = load(place.file);
     ASSERT_EQ(p.channels, 3);
     EXPECT_LE(place.x + p.width, frame_width) << place.file;
     EXPECT_LE(place.y + p.height, frame_height) << place.file;
@@ -205,7 +205,7 @@ TEST(words, letters_do_not_run_into_each_other) {
     const word_place places[] = {{"what.png", 20, 27}, {"is.png", 150, 55}, {"demoscene.png", 10, 90}, {"p_inter.png", 235, 150}};
     std::vector<int> owner(frame_width * frame_height, -1);
     for (int i = 0; i < 4; ++i) {
-        decoded_picture p = load(places[i].file);
+        reference_picture p = load(places[i].file);
         ASSERT_EQ(p.channels, 3);
         int lit = 0;
         for (int y = 0; y < p.height; ++y)

@@ -1,16 +1,12 @@
 // carnival-raytrace: its command line, its exit statuses, the pictures it writes and its figures.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "program_run.h"
 #include "raytrace/ray_writer.h"
 #include "raytrace_options.h"
 
@@ -18,41 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct run_result {
-    int status;
-    std::string output;  // stdout and stderr
-};
-
-run_result run_raytrace(const std::string& args) {
-    const fs::path log = fs::temp_directory_path() / ("carnival_raytrace_" + std::to_string(::getpid()) + ".log");
-    const std::string command = std::string(CARNIVAL_RAYTRACE) + " " + args + " > " + log.string() + " 2>&1";
-    const int raw = std::system(command.c_str());
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    fs::remove(log);
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
-}
-
-std::string file_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class scratch_folder {
-public:
-    scratch_folder() : path_(fs::temp_directory_path() / ("carnival_raytrace_" + std::to_string(::getpid()))) {
-        fs::create_directories(path_);
-    }
-    ~scratch_folder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+run_result run_raytrace(const std::string& args) { return run_program(CARNIVAL_RAYTRACE, args); }
 
 const std::string juggler = std::string(CARNIVAL_DATA_DIR) + "/juggler";
 
@@ -148,10 +110,7 @@ TEST(carnival_raytrace, WritesASequenceOrPrintsItsRates) {
     scratch_folder folder;
     const fs::path frames = folder.path() / "frames";
     ASSERT_EQ(run_raytrace(juggler + " --from 1 --to 1.2 --fps 10 --out-dir " + frames.string()).status, 0);
-    std::vector<std::string> names;
-    for (const fs::directory_entry& e : fs::directory_iterator(frames)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"frame_0010.png", "frame_0011.png", "frame_0012.png"}));
+    EXPECT_EQ(names_in(frames), (std::vector<std::string>{"frame_0010.png", "frame_0011.png", "frame_0012.png"}));
 
     const run_result timed = run_raytrace(juggler + " --from 0 --to 0.5");
     EXPECT_EQ(timed.status, 0);

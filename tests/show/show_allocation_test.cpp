@@ -1,44 +1,26 @@
 // The show allocates at load time only: a whole 90-second loop and the whole ending run without a
 // single allocation, and the ending ends with the close request.
-#include <atomic>
-#include <cstdlib>
 #include <new>
 
+#include "allocation_count.h"
 #include "app/intro.h"
 #include "app/intro_objects.h"
 #include "show_harness.h"
 
 namespace {
 
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
-
 TEST(ShowAllocation, WholeLoopAndEndingAllocateNothing) {
     headless_platform platform(10);
     LOAD_SHOW(platform, show_settings_for(show_data_dir()));
-    const long before_probe = allocations.load();
+    const long before_probe = allocations_so_far();
     ::operator delete(::operator new(16));  // the counter sees this program's allocations
-    ASSERT_EQ(allocations.load(), before_probe + 1);
+    ASSERT_EQ(allocations_so_far(), before_probe + 1);
 
     // at 10 frames a second the pass restarts after frame 899; then Esc, and the 16-second ending
-    const long at_start = allocations.load();
+    const long at_start = allocations_so_far();
     for (int i = 0; i < 905; ++i) intro_loop_turn();
     intro_ending();
-    const long during_show = allocations.load() - at_start;
+    const long during_show = allocations_so_far() - at_start;
 
     EXPECT_EQ(during_show, 0);
     EXPECT_TRUE(platform.close_requested());

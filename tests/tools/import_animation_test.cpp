@@ -62,7 +62,7 @@ protected:
     static void SetUpTestSuite() {
         folder_ = new scratch_folder;
         write_show(*folder_);
-        const tool_result run = run_tool(Q3D_IMPORT, *folder_ / "show.gltf" + " -o " + *folder_ / "show --fps 30");
+        const run_result run = run_program(Q3D_IMPORT, *folder_ / "show.gltf" + " -o " + *folder_ / "show --fps 30");
         ASSERT_EQ(run.status, 0) << run.output;
         loaded_ = new loaded_scene(*folder_ / "show");
     }

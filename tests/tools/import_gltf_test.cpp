@@ -33,7 +33,7 @@ void write_stand(const scratch_folder& folder) {
 TEST(q3d_import_gltf, CarriesHierarchyTransformsUnitsAndTexture) {
     scratch_folder folder;
     write_stand(folder);
-    const tool_result run = run_tool(Q3D_IMPORT, folder / "stand.gltf" + " -o " + folder / "stand" + " --scale 10");
+    const run_result run = run_program(Q3D_IMPORT, folder / "stand.gltf" + " -o " + folder / "stand" + " --scale 10");
     ASSERT_EQ(run.status, 0) << run.output;
 
     loaded_scene loaded(folder / "stand");

@@ -38,7 +38,7 @@ TEST(q3d_import_messages, RefusesWhatItCannotReadWithTheReason) {
     };
     for (const refused_case& c : cases) {
         SCOPED_TRACE(c.what);
-        const tool_result run = run_tool(Q3D_IMPORT, with_folder(folder, c.args));
+        const run_result run = run_program(Q3D_IMPORT, with_folder(folder, c.args));
         EXPECT_EQ(run.status, c.status) << run.output;
         EXPECT_NE(run.output.find(with_folder(folder, c.message)), std::string::npos) << run.output;
         EXPECT_FALSE(std::filesystem::exists(folder / "x.Q3D"));
@@ -76,7 +76,7 @@ TEST(q3d_import_messages, WarnsOfEveryPartNotCarried) {
     }
     model.save(folder / "parts.gltf", roots);
 
-    const tool_result run = run_tool(Q3D_IMPORT, folder / "parts.gltf" + " -o " + folder / "parts");
+    const run_result run = run_program(Q3D_IMPORT, folder / "parts.gltf" + " -o " + folder / "parts");
     ASSERT_EQ(run.status, 0) << run.output;
     for (const char* warning : {"mesh \"shape\" of \"Shape\": 1 morph targets are not carried",
                                 "mesh \"wire\" of \"Wire\": 1 lines and points are not carried",
@@ -112,7 +112,7 @@ TEST(q3d_import_messages, MaterialsBeyondTheIdTableAreNamed) {
     }
     model.save(folder / "many.gltf", {model.add_node({.name = "Many", .mesh = model.mesh("many", parts)})});
 
-    const tool_result run = run_tool(Q3D_IMPORT, folder / "many.gltf" + " -o " + folder / "many");
+    const run_result run = run_program(Q3D_IMPORT, folder / "many.gltf" + " -o " + folder / "many");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("warning: 1 materials are not carried: a scene's material id table holds at most 600"),
               std::string::npos)

@@ -28,7 +28,7 @@ void write_crate(const scratch_folder& folder) {
 TEST(q3d_import_obj, CarriesFacesMaterialsTextureAndTransparency) {
     scratch_folder folder;
     write_crate(folder);
-    const tool_result run = run_tool(Q3D_IMPORT, folder / "crate.obj" + " -o " + folder / "crate");
+    const run_result run = run_program(Q3D_IMPORT, folder / "crate.obj" + " -o " + folder / "crate");
     ASSERT_EQ(run.status, 0) << run.output;
 
     loaded_scene loaded(folder / "crate");

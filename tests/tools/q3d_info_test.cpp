@@ -31,7 +31,7 @@ class q3d_info : public ::testing::Test {
 protected:
     void SetUp() override {
         write_yard(folder);
-        const tool_result run = run_tool(Q3D_IMPORT, folder / "yard.gltf" + " -o " + folder / "yard");
+        const run_result run = run_program(Q3D_IMPORT, folder / "yard.gltf" + " -o " + folder / "yard");
         ASSERT_EQ(run.status, 0) << run.output;
     }
     scratch_folder folder;
@@ -40,7 +40,7 @@ protected:
 }  // namespace
 
 TEST_F(q3d_info, ReportsWhatTheLoaderSees) {
-    const tool_result run = run_tool(Q3D_INFO, folder / "yard.Q3D");
+    const run_result run = run_program(Q3D_INFO, folder / "yard.Q3D");
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string& out = run.output;
     EXPECT_TRUE(holds(out, "chunks by type:")) << out;
@@ -61,7 +61,7 @@ TEST_F(q3d_info, ReportsWhatTheLoaderSees) {
 }
 
 TEST_F(q3d_info, ListsEveryChunkWithItsOffset) {
-    const tool_result run = run_tool(Q3D_INFO, "--chunks " + folder / "yard.Q3D");
+    const run_result run = run_program(Q3D_INFO, "--chunks " + folder / "yard.Q3D");
     ASSERT_EQ(run.status, 0) << run.output;
     // The file starts with the frame range, 8 bytes of payload after a 4-byte type, an empty name and
     // a 4-byte size; the next chunk starts at byte 17.
@@ -88,7 +88,7 @@ TEST_F(q3d_info, NamesTheFailureAndItsByteOffset) {
         SCOPED_TRACE(d.what);
         std::ofstream(folder / "cut.Q3D", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                                    static_cast<std::streamsize>(d.keep));
-        const tool_result run = run_tool(Q3D_INFO, folder / "cut.Q3D");
+        const run_result run = run_program(Q3D_INFO, folder / "cut.Q3D");
         EXPECT_EQ(run.status, 1) << run.output;
         EXPECT_TRUE(holds(run.output, "error: Q3D loader: " + d.message)) << run.output;
     }
@@ -110,14 +110,14 @@ TEST_F(q3d_info, NamesTheFailureAndItsByteOffset) {
     std::memcpy(&wrong[at + 12], &huge, 4);  // the vertex count, first in the payload
     std::ofstream(folder / "wrong.Q3D", std::ios::binary).write(reinterpret_cast<const char*>(wrong.data()),
                                                                  static_cast<std::streamsize>(wrong.size()));
-    const tool_result run = run_tool(Q3D_INFO, folder / "wrong.Q3D");
+    const run_result run = run_program(Q3D_INFO, folder / "wrong.Q3D");
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_TRUE(holds(run.output, "error: ")) << run.output;
     EXPECT_TRUE(holds(run.output, "byte " + std::to_string(at))) << run.output;
 }
 
 TEST(q3d_info_refusals, MissingFileAndBadCommandLine) {
-    EXPECT_EQ(run_tool(Q3D_INFO, "/nonexistent/none.Q3D").status, 1);
-    EXPECT_EQ(run_tool(Q3D_INFO, "").status, 2);
-    EXPECT_EQ(run_tool(Q3D_INFO, "--list x.Q3D").status, 2);
+    EXPECT_EQ(run_program(Q3D_INFO, "/nonexistent/none.Q3D").status, 1);
+    EXPECT_EQ(run_program(Q3D_INFO, "").status, 2);
+    EXPECT_EQ(run_program(Q3D_INFO, "--list x.Q3D").status, 2);
 }

@@ -51,7 +51,7 @@ struct rendered {
 void render(const scratch_folder& folder, const std::string& args, rendered& out) {
     const std::string png = folder / "frame.png";
     std::filesystem::remove(png);
-    const tool_result run = run_tool(CARNIVAL_RENDER, "--scene " + folder / "cube" + " " + args + " -o " + png);
+    const run_result run = run_program(CARNIVAL_RENDER, "--scene " + folder / "cube" + " " + args + " -o " + png);
     ASSERT_EQ(run.status, 0) << run.output;
     ASSERT_EQ(out.picture.load(png.c_str(), 2), 0);
     ASSERT_EQ(out.picture.width, 320);
@@ -68,7 +68,7 @@ struct expected_pixel {
 TEST(scene_render, ImportedCubeThroughItsCameraGivesItsPixels) {
     scratch_folder folder;
     write_cube(folder, true);
-    const tool_result run = run_tool(Q3D_IMPORT, folder / "cube.gltf" + " -o " + folder / "cube");
+    const run_result run = run_program(Q3D_IMPORT, folder / "cube.gltf" + " -o " + folder / "cube");
     ASSERT_EQ(run.status, 0) << run.output;
 
     // The front side is 4 units ahead. Vertically 120 pixels stand for tan(yfov / 2) = 1/2, so its
@@ -98,7 +98,7 @@ TEST(scene_render, ImportedCubeThroughItsCameraGivesItsPixels) {
 TEST(scene_render, SceneWithoutCameraIsFramed) {
     scratch_folder folder;
     write_cube(folder, false);
-    const tool_result run = run_tool(Q3D_IMPORT, folder / "cube.gltf" + " -o " + folder / "cube");
+    const run_result run = run_program(Q3D_IMPORT, folder / "cube.gltf" + " -o " + folder / "cube");
     ASSERT_EQ(run.status, 0) << run.output;
     rendered framed;
     render(folder, "--at 0", framed);
@@ -122,7 +122,7 @@ TEST(scene_render, SceneWithoutCameraIsFramed) {
 
 TEST(scene_render, RefusesAMissingScene) {
     scratch_folder folder;
-    const tool_result run = run_tool(CARNIVAL_RENDER, "--scene " + folder / "none" + " --at 0 -o " + folder / "x.png");
+    const run_result run = run_program(CARNIVAL_RENDER, "--scene " + folder / "none" + " --at 0 -o " + folder / "x.png");
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("no scene file " + folder / "none.Q3D"), std::string::npos) << run.output;
 }

@@ -1,9 +1,8 @@
 #include "raytrace_options.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <string_view>
+
+#include "option_numbers.h"
 
 const char* const raytrace_usage =
     "Usage: carnival-raytrace SCENE [options]\n"
@@ -23,31 +22,6 @@ const char* const raytrace_usage =
     "A bad command line exits with status 2; a missing or malformed scene with status 1.\n";
 
 namespace {
-
-bool parse_seconds(std::string_view name, const char* text, std::optional<double>& out, std::string& error) {
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(text, &end);
-    if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(value) || value < 0) {
-        error = std::string(name) + ": not a number of seconds >= 0: '" + text + "'";
-        return false;
-    }
-    out = value;
-    return true;
-}
-
-bool parse_whole(std::string_view name, const char* text, long low, long high, int32_t& out, std::string& error) {
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || errno == ERANGE || value < low || value > high) {
-        error = std::string(name) + ": not a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
-                ": '" + text + "'";
-        return false;
-    }
-    out = static_cast<int32_t>(value);
-    return true;
-}
 
 bool check_combination(const raytrace_options& o, std::string& error) {
     if (o.scene.empty()) error = "no scene given (see --help)";
@@ -89,11 +63,11 @@ bool parse_raytrace_options(int argc, const char* const* argv, raytrace_options&
         }
         const char* value = argv[++i];
         bool ok = true;
-        if (arg == "--at") ok = parse_seconds(arg, value, options.at, error);
-        else if (arg == "--from") ok = parse_seconds(arg, value, options.from, error);
-        else if (arg == "--to") ok = parse_seconds(arg, value, options.to, error);
-        else if (arg == "--fps") ok = parse_whole(arg, value, 1, 1000, options.fps, error);
-        else if (arg == "--threads") ok = parse_whole(arg, value, 1, 256, options.threads, error);
+        if (arg == "--at") ok = parse_option_seconds(arg, value, options.at, error);
+        else if (arg == "--from") ok = parse_option_seconds(arg, value, options.from, error);
+        else if (arg == "--to") ok = parse_option_seconds(arg, value, options.to, error);
+        else if (arg == "--fps") ok = parse_option_whole(arg, value, 1, 1000, options.fps, error);
+        else if (arg == "--threads") ok = parse_option_whole(arg, value, 1, 256, options.threads, error);
         else if (*value == '\0') {
             error = std::string(arg) + " needs a non-empty value";
             ok = false;

@@ -1,9 +1,8 @@
 #include "render_options.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <string_view>
+
+#include "option_numbers.h"
 
 const char* const render_usage =
     "Usage: carnival-render [options]\n"
@@ -43,32 +42,6 @@ const char* const render_usage =
 bool capturing(const render_options& o) { return !o.video.empty() || !o.wav.empty(); }
 
 namespace {
-
-bool parse_seconds(std::string_view name, const char* text, std::optional<double>& out, std::string& error) {
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(text, &end);
-    if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(value) || value < 0) {
-        error = std::string(name) + ": not a number of seconds >= 0: '" + text + "'";
-        return false;
-    }
-    out = value;
-    return true;
-}
-
-bool parse_whole(std::string_view name, const char* what, long low, long high, const char* text, int32_t& out,
-                 std::string& error) {
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || errno == ERANGE || value < low || value > high) {
-        error = std::string(name) + ": not a whole number of " + what + " from " + std::to_string(low) + " to " +
-                std::to_string(high) + ": '" + text + "'";
-        return false;
-    }
-    out = static_cast<int32_t>(value);
-    return true;
-}
 
 // A capture runs from --from (0 when absent) to --to or the close.
 bool check_capture(const render_options& o, std::string& error) {
@@ -158,13 +131,13 @@ bool parse_render_options(int argc, const char* const* argv, render_options& opt
         }
         const char* value = argv[++i];
         bool ok = true;
-        if (arg == "--at") ok = parse_seconds(arg, value, options.at, error);
-        else if (arg == "--from") ok = parse_seconds(arg, value, options.from, error);
-        else if (arg == "--to") ok = parse_seconds(arg, value, options.to, error);
-        else if (arg == "--ending-at") ok = parse_seconds(arg, value, options.ending_at, error);
-        else if (arg == "--fps") ok = parse_whole(arg, "frames per second", 1, 100000, value, options.fps, error);
-        else if (arg == "--scale") ok = parse_whole(arg, "times", 1, 8, value, options.scale, error);
-        else if (arg == "--scene-fps") ok = parse_whole(arg, "frames per second", 1, 100000, value, options.scene_fps, error);
+        if (arg == "--at") ok = parse_option_seconds(arg, value, options.at, error);
+        else if (arg == "--from") ok = parse_option_seconds(arg, value, options.from, error);
+        else if (arg == "--to") ok = parse_option_seconds(arg, value, options.to, error);
+        else if (arg == "--ending-at") ok = parse_option_seconds(arg, value, options.ending_at, error);
+        else if (arg == "--fps") ok = parse_option_whole(arg, value, 1, 100000, options.fps, error, "frames per second");
+        else if (arg == "--scale") ok = parse_option_whole(arg, value, 1, 8, options.scale, error, "times");
+        else if (arg == "--scene-fps") ok = parse_option_whole(arg, value, 1, 100000, options.scene_fps, error, "frames per second");
         else if (*value == '\0') {
             error = std::string(arg) + " needs a non-empty value";
             ok = false;

@@ -19,6 +19,7 @@
 #include "app/headless_platform.h"
 #include "app/intro.h"
 #include "base/program_folder.h"
+#include "option_numbers.h"
 #include "raster/rasterizer.h"
 
 namespace {
@@ -64,14 +65,12 @@ int main(int argc, char** argv) {
         }
         if (i + 1 >= argc) bad_line(arg + " needs a value");
         const char* value = argv[++i];
-        char* end = nullptr;
         if (arg == "--hours") {
-            hours = std::strtod(value, &end);
-            if (*end != '\0' || !(hours > 0)) bad_line(std::string("--hours: not a number of hours > 0: ") + value);
+            if (!read_decimal(value, hours) || !(hours > 0))
+                bad_line(std::string("--hours: not a number of hours > 0: '") + value + "'");
         } else if (arg == "--fps") {
-            const long n = std::strtol(value, &end, 10);
-            if (*end != '\0' || n < 1 || n > 1000) bad_line(std::string("--fps: not a whole number from 1 to 1000: ") + value);
-            fps = static_cast<int32_t>(n);
+            std::string error;
+            if (!parse_option_whole(arg, value, 1, 1000, fps, error)) bad_line(error);
         } else if (arg == "--data") {
             data_dir = value;
         } else {

@@ -1,9 +1,8 @@
 #include "import_options.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <string_view>
+
+#include "option_numbers.h"
 
 const char* const import_usage =
     "Usage: q3d-import MODEL -o BASE [options]\n"
@@ -25,27 +24,12 @@ const char* const import_usage =
 namespace {
 
 bool parse_scale(const char* text, float& out, std::string& error) {
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(text, &end);
-    if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(value) || value <= 0 || value > 1e6) {
+    double value = 0;
+    if (!read_decimal(text, value) || value <= 0 || value > 1e6) {
         error = std::string("--scale: not a number above 0 and at most 1000000: '") + text + "'";
         return false;
     }
     out = static_cast<float>(value);
-    return true;
-}
-
-bool parse_whole(std::string_view name, const char* text, long low, long high, int32_t& out, std::string& error) {
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || errno == ERANGE || value < low || value > high) {
-        error = std::string(name) + ": not a whole number from " + std::to_string(low) + " to " +
-                std::to_string(high) + ": '" + text + "'";
-        return false;
-    }
-    out = static_cast<int32_t>(value);
     return true;
 }
 
@@ -81,8 +65,8 @@ bool parse_import_options(int argc, const char* const* argv, import_options& opt
         bool ok = true;
         if (arg == "-o") options.base = value;
         else if (arg == "--scale") ok = parse_scale(value, options.scale, error);
-        else if (arg == "--fps") ok = parse_whole(arg, value, 1, 1000, options.fps, error);
-        else if (arg == "--animation") ok = parse_whole(arg, value, 0, 100000, options.animation, error);
+        else if (arg == "--fps") ok = parse_option_whole(arg, value, 1, 1000, options.fps, error);
+        else if (arg == "--animation") ok = parse_option_whole(arg, value, 0, 100000, options.animation, error);
         else options.flare = value;
         if (!ok) return false;
     }

@@ -1,4 +1,4 @@
-#include "decoded_picture.h"
+#include "reference_picture.h"
 
 #include <png.h>
 // jpeglib.h needs FILE and size_t declared first.
@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <jpeglib.h>
 
-decoded_picture decode_png(const std::string& path) {
-    decoded_picture out;
+reference_picture read_reference_png(const std::string& path) {
+    reference_picture out;
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         out.error = "cannot open " + path;
@@ -18,7 +18,7 @@ decoded_picture decode_png(const std::string& path) {
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         std::fclose(file);
-        decoded_picture failed;
+        reference_picture failed;
         failed.error = "libpng rejected " + path;
         return failed;
     }
@@ -51,8 +51,8 @@ void jpeg_fail(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<jpeg_failure*
 
 }  // namespace
 
-decoded_picture decode_jpeg(const std::string& path) {
-    decoded_picture out;
+reference_picture read_reference_jpeg(const std::string& path) {
+    reference_picture out;
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         out.error = "cannot open " + path;
@@ -65,7 +65,7 @@ decoded_picture decode_jpeg(const std::string& path) {
     if (setjmp(failure.jump)) {
         jpeg_destroy_decompress(&cinfo);
         std::fclose(file);
-        decoded_picture failed;
+        reference_picture failed;
         failed.error = "libjpeg rejected " + path;
         return failed;
     }
@@ -89,6 +89,6 @@ decoded_picture decode_jpeg(const std::string& path) {
     return out;
 }
 
-decoded_picture decode_picture(const std::string& path) {
-    return path.size() > 4 && path.compare(path.size() - 4, 4, ".jpg") == 0 ? decode_jpeg(path) : decode_png(path);
+reference_picture read_reference_picture(const std::string& path) {
+    return path.size() > 4 && path.compare(path.size() - 4, 4, ".jpg") == 0 ? read_reference_jpeg(path) : read_reference_png(path);
 }

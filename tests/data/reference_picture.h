@@ -4,7 +4,7 @@
 #include <vector>
 
 // A picture file decoded straight with libpng or libjpeg, keeping what the file declares.
-struct decoded_picture {
+struct reference_picture {
     bool ok = false;
     std::string error;
     int width = 0, height = 0;
@@ -19,7 +19,7 @@ struct decoded_picture {
     }
 };
 
-decoded_picture decode_png(const std::string& path);
-decoded_picture decode_jpeg(const std::string& path);
+reference_picture read_reference_png(const std::string& path);
+reference_picture read_reference_jpeg(const std::string& path);
 // By extension.
-decoded_picture decode_picture(const std::string& path);
+reference_picture read_reference_picture(const std::string& path);
