@@ -116,6 +116,16 @@ void draw_triangle(const corner3D* a, const corner3D* b, const corner3D* c) {
     if (top.y >= float(s.height)) return;
     // All corners on one row: no row centre lies inside.
     if (!(bot.y > top.y)) return;
+    // The halves' rows; a triangle between two row centres (most far small ones) stops here.
+    const row_start upper = first_row(top.y);
+    const int32_t upper_end = end_row(mid.y, s.height);
+    row_start lower{0, 0.0f};
+    int32_t lower_end = 0;  // no lower rows when the middle corner lies below the target
+    if (mid.y < float(s.height)) {
+        lower = first_row(mid.y);
+        lower_end = end_row(bot.y, s.height);
+    }
+    if (upper.row >= upper_end && lower.row >= lower_end) return;
 
     // The four divisions of the set-up in one: the middle corner's place down the long edge and the
     // slopes of the long edge, the upper and the lower short edge.
@@ -152,8 +162,6 @@ void draw_triangle(const corner3D* a, const corner3D* b, const corner3D* c) {
     const span_routine span = s.span;
 
     // Upper half: top to middle.
-    const row_start upper = first_row(top.y);
-    const int32_t upper_end = end_row(mid.y, s.height);
     set_edge(long_x, long_slope, top, quotients[1], upper.pre_step);
     if (long_is_left) start_left<Tex, Env, Lit>(w, top, bot, upper.pre_step);
     if (upper.row < upper_end) {
@@ -165,9 +173,6 @@ void draw_triangle(const corner3D* a, const corner3D* b, const corner3D* c) {
     }
 
     // Lower half: the short edge continues from the middle corner.
-    if (mid.y >= float(s.height)) return;
-    const row_start lower = first_row(mid.y);
-    const int32_t lower_end = end_row(bot.y, s.height);
     if (lower.row < lower_end) {
         set_edge(short_x, short_slope, mid, quotients[3], lower.pre_step);
         if (!long_is_left) start_left<Tex, Env, Lit>(w, mid, bot, lower.pre_step);
