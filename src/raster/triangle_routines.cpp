@@ -56,29 +56,21 @@ inline attribute_values values_of(const attribute_lanes& a) {
 }
 
 // The attributes carried along the left edge from the corner `from` towards `to`: their values at the
-// first row and their per-row steps.
-template <bool Tex, bool Env, bool Lit>
+// first row and their per-row steps. All eight are set; the span routine reads those it uses.
 void start_left(span_rows& w, const corner3D& from, const corner3D& to, float pre_step) {
     const __m128 dy = _mm_set1_ps(to.y - from.y), pre = _mm_set1_ps(pre_step);
     const attribute_lanes a0 = attributes_of(from), a1 = attributes_of(to);
     const attribute_lanes s{_mm_div_ps(_mm_sub_ps(a1.low, a0.low), dy), _mm_div_ps(_mm_sub_ps(a1.high, a0.high), dy)};
     const attribute_values row = values_of(s);
     const attribute_values at = values_of({_mm_add_ps(a0.low, _mm_mul_ps(s.low, pre)), _mm_add_ps(a0.high, _mm_mul_ps(s.high, pre))});
-    w.z_row = row.depth;
-    w.z = at.depth;
-    if constexpr (Tex) {
-        w.u = at.u, w.u_row = row.u;
-        w.v = at.v, w.v_row = row.v;
-    }
-    if constexpr (Env) {
-        w.env_u = at.env_u, w.env_u_row = row.env_u;
-        w.env_v = at.env_v, w.env_v_row = row.env_v;
-    }
-    if constexpr (Lit) {
-        w.red = at.red, w.red_row = row.red;
-        w.green = at.green, w.green_row = row.green;
-        w.blue = at.blue, w.blue_row = row.blue;
-    }
+    w.z_row = row.depth, w.z = at.depth;
+    w.u = at.u, w.u_row = row.u;
+    w.v = at.v, w.v_row = row.v;
+    w.env_u = at.env_u, w.env_u_row = row.env_u;
+    w.env_v = at.env_v, w.env_v_row = row.env_v;
+    w.red = at.red, w.red_row = row.red;
+    w.green = at.green, w.green_row = row.green;
+    w.blue = at.blue, w.blue_row = row.blue;
 }
 
 // First row and pre-step of a half that starts at corner y; rows are pixel centres, ties to even.
@@ -95,7 +87,8 @@ row_start first_row(float y) {
 
 int32_t end_row(float y, int32_t height) { return y >= float(height) ? height : round_row(y + 0.5f); }
 
-template <bool Tex, bool Env, bool Lit>
+}  // namespace
+
 void draw_triangle(const corner3D* a, const corner3D* b, const corner3D* c) {
     raster_state& s = raster;
     // Sort by y; strict comparisons keep the argument order among equal rows.
@@ -149,9 +142,9 @@ void draw_triangle(const corner3D* a, const corner3D* b, const corner3D* c) {
         };
         const attribute_values d = values_of({step(t.low, m.low, bt.low), step(t.high, m.high, bt.high)});
         w.z_step = d.depth;
-        if constexpr (Tex) w.u_step = d.u, w.v_step = d.v;
-        if constexpr (Env) w.env_u_step = d.env_u, w.env_v_step = d.env_v;
-        if constexpr (Lit) w.red_step = d.red, w.green_step = d.green, w.blue_step = d.blue;
+        w.u_step = d.u, w.v_step = d.v;
+        w.env_u_step = d.env_u, w.env_v_step = d.env_v;
+        w.red_step = d.red, w.green_step = d.green, w.blue_step = d.blue;
     }
     // The long edge runs top to bottom through both halves; the short one is replaced at the middle row.
     const bool long_is_left = inverse_width < 0.0f;
@@ -163,10 +156,10 @@ void draw_triangle(const corner3D* a, const corner3D* b, const corner3D* c) {
 
     // Upper half: top to middle.
     set_edge(long_x, long_slope, top, quotients[1], upper.pre_step);
-    if (long_is_left) start_left<Tex, Env, Lit>(w, top, bot, upper.pre_step);
+    if (long_is_left) start_left(w, top, bot, upper.pre_step);
     if (upper.row < upper_end) {
         set_edge(short_x, short_slope, top, quotients[2], upper.pre_step);
-        if (!long_is_left) start_left<Tex, Env, Lit>(w, top, mid, upper.pre_step);
+        if (!long_is_left) start_left(w, top, mid, upper.pre_step);
         w.row = upper.row;
         w.end = upper_end;
         span(w);
@@ -175,22 +168,11 @@ void draw_triangle(const corner3D* a, const corner3D* b, const corner3D* c) {
     // Lower half: the short edge continues from the middle corner.
     if (lower.row < lower_end) {
         set_edge(short_x, short_slope, mid, quotients[3], lower.pre_step);
-        if (!long_is_left) start_left<Tex, Env, Lit>(w, mid, bot, lower.pre_step);
+        if (!long_is_left) start_left(w, mid, bot, lower.pre_step);
         w.row = lower.row;
         w.end = lower_end;
         span(w);
     }
 }
-}  // namespace
 
 void draw_nothing(const corner3D*, const corner3D*, const corner3D*) {}
-
-triangle_routine triangle_for(bool texture, bool env, bool light) {
-    static constexpr triangle_routine routines[8] = {
-        draw_triangle<false, false, false>, draw_triangle<false, false, true>,
-        draw_triangle<false, true, false>,  draw_triangle<false, true, true>,
-        draw_triangle<true, false, false>,  draw_triangle<true, false, true>,
-        draw_triangle<true, true, false>,   draw_triangle<true, true, true>,
-    };
-    return routines[(texture ? 4 : 0) + (env ? 2 : 0) + (light ? 1 : 0)];
-}
