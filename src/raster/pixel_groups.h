@@ -176,7 +176,12 @@ private:
         const float fraction = q - float(ulps);
         if (fraction == 0.5f || fraction == -0.5f) return;
         usable = true;
-        margin = up ? int64_t(std::floor(q)) + 1 : int64_t(std::ceil(-q));
+        if (up) {
+            margin = int64_t(q) + 1;  // q >= 0: truncation is the floor
+        } else {
+            const int64_t whole = int64_t(-q);  // -q >= 0: the ceiling is the truncation, or one more
+            margin = whole + (float(whole) < -q ? 1 : 0);
+        }
         ramp = lane_ramp(0, uint32_t(ulps));
         group_step = _mm_set1_epi32(4 * ulps);
     }

@@ -57,7 +57,7 @@ inline attribute_values values_of(const attribute_lanes& a) {
 
 // The attributes carried along the left edge from the corner `from` towards `to`: their values at the
 // first row and their per-row steps. All eight are set; the span routine reads those it uses.
-void start_left(span_rows& w, const corner3D& from, const corner3D& to, float pre_step) {
+inline void start_left(span_rows& w, const corner3D& from, const corner3D& to, float pre_step) {
     const __m128 dy = _mm_set1_ps(to.y - from.y), pre = _mm_set1_ps(pre_step);
     const attribute_lanes a0 = attributes_of(from), a1 = attributes_of(to);
     const attribute_lanes s{_mm_div_ps(_mm_sub_ps(a1.low, a0.low), dy), _mm_div_ps(_mm_sub_ps(a1.high, a0.high), dy)};
