@@ -1,14 +1,16 @@
 // The rasterizer against Mesa's llvmpipe (through OSMesa), one thread each, on the same work in one run:
 // 320x240, a 256x256 texture sampled nearest, add blend, depth test. (a) four full-screen layers a frame;
 // (b) 20 000 triangles of about 32 pixels a frame. The two take turns, round after round, so that both
-// see the same moment of a shared machine; the medians and the median of the per-round ratios are printed.
+// see the same moment of a shared machine, and each round is timed by the CPU time of the drawing thread,
+// which other programs on the machine do not lengthen; the medians and the median of the per-round
+// ratios are printed.
 #include <GL/osmesa.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <random>
@@ -66,18 +68,31 @@ std::vector<work_triangle> small_triangles() {
     return out;
 }
 
-// Frames drawn per second over about ROUND_SECONDS, the frame function finishing its own work.
-double frames_per_second(const std::function<void()>& frame) {
-    using clock = std::chrono::steady_clock;
+double cpu_seconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+// Frames drawn per second of this thread's CPU time over about ROUND_SECONDS of it, the frame function
+// finishing its own work. The process's CPU time is checked too: a drawing thread that handed work to
+// other threads would look faster than it is.
+double frames_per_second(const char* who, const std::function<void()>& frame) {
     frame();  // warm
     int frames = 0;
-    const auto start = clock::now();
+    const double start = cpu_seconds(CLOCK_THREAD_CPUTIME_ID), process_start = cpu_seconds(CLOCK_PROCESS_CPUTIME_ID);
     double seconds = 0.0;
     do {
         frame();
         ++frames;
-        seconds = std::chrono::duration<double>(clock::now() - start).count();
+        seconds = cpu_seconds(CLOCK_THREAD_CPUTIME_ID) - start;
     } while (seconds < ROUND_SECONDS);
+    const double process_seconds = cpu_seconds(CLOCK_PROCESS_CPUTIME_ID) - process_start;
+    if (process_seconds > 1.05 * seconds) {
+        std::fprintf(stderr, "peer_bench: %s drew on more than one thread (%.3f s of process CPU time for %.3f s of the thread's)\n",
+                     who, process_seconds, seconds);
+        std::exit(1);
+    }
     return frames / seconds;
 }
 
@@ -220,8 +235,8 @@ void compare(const char* title, const std::vector<work_triangle>& work, double u
     b.load(work);
     std::vector<double> rate_a, rate_b, ratio;
     for (int round = 0; round < ROUNDS; ++round) {
-        const double fa = frames_per_second([&] { a.frame(); });
-        const double fb = frames_per_second([&] { b.frame(); });
+        const double fa = frames_per_second("the rasterizer", [&] { a.frame(); });
+        const double fb = frames_per_second("llvmpipe", [&] { b.frame(); });
         rate_a.push_back(fa * units_per_frame / 1e6);
         rate_b.push_back(fb * units_per_frame / 1e6);
         ratio.push_back(fa / fb);

@@ -118,6 +118,8 @@ void bump2D::render(double) {
         const int16_t* h = heights + size_t(i - first_row + 1) * size_t(w);
         light_indices(h, i, w, max_u, max_v, index);
         // The lookups alone, then the blend as a plain run the compiler does four pixels at a time.
+        // Unrolled: the look-ups are independent, and the loop's own counting was half of each one.
+#pragma GCC unroll 4
         for (int32_t j = 0; j < w; ++j) lit[j] = light[index[j]];
         const uint32_t* s = heightmap.pixels + rows[i] + 1;
         uint32_t* p = target_->pixels + rows[i] + 1;

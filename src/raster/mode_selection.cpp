@@ -28,7 +28,7 @@ void build_level_table(std::vector<uint8_t>& table, int32_t level) {
 
 }  // namespace
 
-std::optional<raster_mode> choose_mode(const material& m) {
+std::optional<span_kind> choose_mode(const material& m) {
     using cs = colour_source;
     using bk = blend_kind;
     const bool lit = (m.flags & MATERIAL_LIT) != 0 && m.lightmixtype != MIX_LIGHT_NONE;
@@ -36,10 +36,8 @@ std::optional<raster_mode> choose_mode(const material& m) {
     const bool env = m.envmap != nullptr;
     const int32_t type = m.trasparency_type;
     const bool table_type = type == MIX_ALPHA || type == MIX_ALPHAMAP;
-    raster_mode mode{tex, env, lit, {}};
-    auto pick = [&](colour_source c, int32_t maps, int32_t light, blend_kind b, bool writes) {
-        mode.span = {c, maps, light, b, writes};
-        return std::optional<raster_mode>(mode);
+    auto pick = [](colour_source c, int32_t maps, int32_t light, blend_kind b, bool writes) {
+        return std::optional<span_kind>(span_kind{c, maps, light, b, writes});
     };
 
     if (lit && (tex || env) && !is_light_mix(m.lightmixtype)) return std::nullopt;
@@ -89,15 +87,15 @@ void prepare_material(material& m) {
 
     m.triangle = draw_nothing;
     m.span = nullptr;
-    const std::optional<raster_mode> mode = choose_mode(m);
+    const std::optional<span_kind> mode = choose_mode(m);
     if (!mode) return;
-    const span_routine span = find_span(mode->span);
+    const span_routine span = find_span(*mode);
     if (span == nullptr) return;
     // Modes are chosen from the maps present, tables are built from the flags: a member that reads a
     // table gets one even when the flags disagree with the maps.
-    if (mode->span.blend == blend_kind::table) build_level_table(m.transparency_table, m.trasparency_amount);
-    if (mode->span.maps_mix == MIX_ALPHABLEND) build_level_table(m.alpha_mix_table, m.alphamixfactor);
-    m.triangle = triangle_for(mode->texture, mode->env, mode->light);
+    if (mode->blend == blend_kind::table) build_level_table(m.transparency_table, m.trasparency_amount);
+    if (mode->maps_mix == MIX_ALPHABLEND) build_level_table(m.alpha_mix_table, m.alphamixfactor);
+    m.triangle = draw_triangle;
     m.span = span;
 }
 

@@ -148,8 +148,8 @@ struct ulp_steps {
         if (n <= 0) return true;
         // The value the last sum starts from, in ulps below the binade's top or above its bottom.
         const int64_t last = int64_t(bits) + (n - 1) * int64_t(ulps);
-        if (up) return q < float((int64_t(exponent + 1) << 23) - last);
-        return -q <= float(last - (int64_t(exponent) << 23));
+        if (up) return (int64_t(exponent + 1) << 23) - last >= margin;
+        return last - (int64_t(exponent) << 23) >= margin;
     }
 
     const float step;
@@ -158,6 +158,9 @@ struct ulp_steps {
     bool usable = false;
     int32_t ulps = 0;
     float q = 0.0f;  // step / ulp, exact
+    // The whole number of ulps the last start must keep from the binade's end: a whole d holds d > q
+    // going up (d > floor(q)), and d >= -q going down (d >= ceil(-q)).
+    int64_t margin = 0;
     __m128i ramp = _mm_setzero_si128();
     __m128i group_step = _mm_setzero_si128();
 
@@ -173,6 +176,12 @@ private:
         const float fraction = q - float(ulps);
         if (fraction == 0.5f || fraction == -0.5f) return;
         usable = true;
+        if (up) {
+            margin = int64_t(q) + 1;  // q >= 0: truncation is the floor
+        } else {
+            const int64_t whole = int64_t(-q);  // -q >= 0: the ceiling is the truncation, or one more
+            margin = whole + (float(whole) < -q ? 1 : 0);
+        }
         ramp = lane_ramp(0, uint32_t(ulps));
         group_step = _mm_set1_epi32(4 * ulps);
     }

@@ -111,7 +111,9 @@ void walk_pixels(span_rows& w) {
     __m128i light_step = _mm_setzero_si128();
     if constexpr (lit) light_step = light_vector(dr, dg, db);
 
-    for (int32_t row = w.row; row < w.end; ++row) {
+    // The last row in a local: the pixel stores could otherwise alias it (int32 and uint32).
+    const int32_t end_row = w.end;
+    for (int32_t row = w.row; row < end_row; ++row) {
         int64_t first = (left_x + 65535) >> 16;
         int64_t end = (right_x + 65535) >> 16;
         float z = left_z;
@@ -213,7 +215,8 @@ void walk_groups(span_rows& w) {
     const __m128i eu_group = _mm_shuffle_epi32(coords_group_step, 0xAA), ev_group = _mm_shuffle_epi32(coords_group_step, 0xFF);
     ulp_steps depth_steps(z_step);
 
-    for (int32_t row = w.row; row < w.end; ++row) {
+    const int32_t end_row = w.end;
+    for (int32_t row = w.row; row < end_row; ++row) {
         int64_t first = (left_x + 65535) >> 16;
         int64_t end = (right_x + 65535) >> 16;
         float z = left_z;

@@ -1,7 +1,9 @@
 #include "raster/triangle_routines.h"
 
 #include <cmath>
+#include <cstddef>
 #include <utility>
+#include <emmintrin.h>
 
 #include "raster/corner3d.h"
 #include "raster/fixed_round.h"
@@ -11,38 +13,64 @@
 
 namespace {
 
-// An edge's 16.16 x position and per-row slope.
-void set_edge(int64_t& x, int64_t& slope, const corner3D& from, const corner3D& to, float pre_step) {
-    const float s = (to.x - from.x) / (to.y - from.y);
+// An edge's 16.16 x position and per-row slope, from its slope in pixels per row.
+void set_edge(int64_t& x, int64_t& slope, const corner3D& from, float s, float pre_step) {
     x = round_edge((from.x + s * pre_step) * 65536.0f);
     slope = round_edge(s * 65536.0f);
 }
 
+// The eight interpolated attributes of a corner as two vectors, (depth, u, v, env u) and (env v, red,
+// green, blue): each is worked lane by lane with the same float operations in the same order as one
+// attribute alone, so every lane has the bits the scalar arithmetic gives.
+static_assert(offsetof(corner3D, u) == offsetof(corner3D, depth) + 4 && offsetof(corner3D, env_u) == offsetof(corner3D, depth) + 12);
+static_assert(offsetof(corner3D, red) == offsetof(corner3D, env_v) + 4 && offsetof(corner3D, blue) == offsetof(corner3D, env_v) + 12);
+
+struct attribute_lanes {
+    __m128 low, high;
+};
+
+inline attribute_lanes attributes_of(const corner3D& c) {
+    const char* base = reinterpret_cast<const char*>(&c);
+    return {_mm_loadu_ps(reinterpret_cast<const float*>(base + offsetof(corner3D, depth))),
+            _mm_loadu_ps(reinterpret_cast<const float*>(base + offsetof(corner3D, env_v)))};
+}
+
+// round_i32 of each lane: NaN to 0, clamped, then rounded to nearest with ties to even.
+inline __m128i round_lanes(__m128 f) {
+    const __m128 limit = _mm_set1_ps(2147483520.0f);
+    const __m128 clamped = _mm_min_ps(_mm_max_ps(f, _mm_sub_ps(_mm_setzero_ps(), limit)), limit);
+    return _mm_cvtps_epi32(_mm_and_ps(clamped, _mm_cmpord_ps(f, f)));
+}
+
+// The lanes as the span registers take them: the depth as a float, the others rounded.
+struct attribute_values {
+    float depth;
+    uint32_t u, v, env_u, env_v, red, green, blue;
+};
+
+inline attribute_values values_of(const attribute_lanes& a) {
+    alignas(16) uint32_t out[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(out), round_lanes(a.low));
+    _mm_store_si128(reinterpret_cast<__m128i*>(out + 4), round_lanes(a.high));
+    return {_mm_cvtss_f32(a.low), out[1], out[2], out[3], out[4], out[5], out[6], out[7]};
+}
+
 // The attributes carried along the left edge from the corner `from` towards `to`: their values at the
-// first row and their per-row steps.
-template <bool Tex, bool Env, bool Lit>
-void start_left(span_rows& w, const corner3D& from, const corner3D& to, float pre_step) {
-    const float dy = to.y - from.y;
-    auto set = [&](float a0, float a1, uint32_t& value, uint32_t& step) {
-        const float s = (a1 - a0) / dy;
-        value = uint32_t(round_i32(a0 + s * pre_step));
-        step = uint32_t(round_i32(s));
-    };
-    w.z_row = (to.depth - from.depth) / dy;
-    w.z = from.depth + w.z_row * pre_step;
-    if constexpr (Tex) {
-        set(from.u, to.u, w.u, w.u_row);
-        set(from.v, to.v, w.v, w.v_row);
-    }
-    if constexpr (Env) {
-        set(from.env_u, to.env_u, w.env_u, w.env_u_row);
-        set(from.env_v, to.env_v, w.env_v, w.env_v_row);
-    }
-    if constexpr (Lit) {
-        set(from.red, to.red, w.red, w.red_row);
-        set(from.green, to.green, w.green, w.green_row);
-        set(from.blue, to.blue, w.blue, w.blue_row);
-    }
+// first row and their per-row steps. All eight are set; the span routine reads those it uses.
+inline void start_left(span_rows& w, const corner3D& from, const corner3D& to, float pre_step) {
+    const __m128 dy = _mm_set1_ps(to.y - from.y), pre = _mm_set1_ps(pre_step);
+    const attribute_lanes a0 = attributes_of(from), a1 = attributes_of(to);
+    const attribute_lanes s{_mm_div_ps(_mm_sub_ps(a1.low, a0.low), dy), _mm_div_ps(_mm_sub_ps(a1.high, a0.high), dy)};
+    const attribute_values row = values_of(s);
+    const attribute_values at = values_of({_mm_add_ps(a0.low, _mm_mul_ps(s.low, pre)), _mm_add_ps(a0.high, _mm_mul_ps(s.high, pre))});
+    w.z_row = row.depth, w.z = at.depth;
+    w.u = at.u, w.u_row = row.u;
+    w.v = at.v, w.v_row = row.v;
+    w.env_u = at.env_u, w.env_u_row = row.env_u;
+    w.env_v = at.env_v, w.env_v_row = row.env_v;
+    w.red = at.red, w.red_row = row.red;
+    w.green = at.green, w.green_row = row.green;
+    w.blue = at.blue, w.blue_row = row.blue;
 }
 
 // First row and pre-step of a half that starts at corner y; rows are pixel centres, ties to even.
@@ -59,7 +87,8 @@ row_start first_row(float y) {
 
 int32_t end_row(float y, int32_t height) { return y >= float(height) ? height : round_row(y + 0.5f); }
 
-template <bool Tex, bool Env, bool Lit>
+}  // namespace
+
 void draw_triangle(const corner3D* a, const corner3D* b, const corner3D* c) {
     raster_state& s = raster;
     // Sort by y; strict comparisons keep the argument order among equal rows.
@@ -80,29 +109,42 @@ void draw_triangle(const corner3D* a, const corner3D* b, const corner3D* c) {
     if (top.y >= float(s.height)) return;
     // All corners on one row: no row centre lies inside.
     if (!(bot.y > top.y)) return;
+    // The halves' rows; a triangle between two row centres (most far small ones) stops here.
+    const row_start upper = first_row(top.y);
+    const int32_t upper_end = end_row(mid.y, s.height);
+    row_start lower{0, 0.0f};
+    int32_t lower_end = 0;  // no lower rows when the middle corner lies below the target
+    if (mid.y < float(s.height)) {
+        lower = first_row(mid.y);
+        lower_end = end_row(bot.y, s.height);
+    }
+    if (upper.row >= upper_end && lower.row >= lower_end) return;
+
+    // The four divisions of the set-up in one: the middle corner's place down the long edge and the
+    // slopes of the long edge, the upper and the lower short edge.
+    alignas(16) float quotients[4];
+    _mm_store_ps(quotients, _mm_div_ps(_mm_setr_ps(mid.y - top.y, bot.x - top.x, mid.x - top.x, bot.x - mid.x),
+                                       _mm_setr_ps(bot.y - top.y, bot.y - top.y, mid.y - top.y, bot.y - mid.y)));
 
     // Per-pixel steps from the width of the triangle at the middle row.
-    const float ratio = (mid.y - top.y) / (bot.y - top.y);
+    const float ratio = quotients[0];
     const float long_mid_x = top.x + (bot.x - top.x) * ratio;
     const float inverse_width = 1.0f / (long_mid_x - mid.x);
     // The middle corner on the long edge: no pixel centre lies inside.
     if (!std::isfinite(inverse_width)) return;
     span_rows w;
-    auto pixel_step = [&](float t, float m, float bt) { return ((t - m) + (bt - t) * ratio) * inverse_width; };
-    auto int_step = [&](float t, float m, float bt) { return uint32_t(round_i32(pixel_step(t, m, bt))); };
-    w.z_step = pixel_step(top.depth, mid.depth, bot.depth);
-    if constexpr (Tex) {
-        w.u_step = int_step(top.u, mid.u, bot.u);
-        w.v_step = int_step(top.v, mid.v, bot.v);
-    }
-    if constexpr (Env) {
-        w.env_u_step = int_step(top.env_u, mid.env_u, bot.env_u);
-        w.env_v_step = int_step(top.env_v, mid.env_v, bot.env_v);
-    }
-    if constexpr (Lit) {
-        w.red_step = int_step(top.red, mid.red, bot.red);
-        w.green_step = int_step(top.green, mid.green, bot.green);
-        w.blue_step = int_step(top.blue, mid.blue, bot.blue);
+    {
+        // Per attribute: ((t - m) + (bt - t) x ratio) x inverse_width.
+        const attribute_lanes t = attributes_of(top), m = attributes_of(mid), bt = attributes_of(bot);
+        const __m128 r = _mm_set1_ps(ratio), iw = _mm_set1_ps(inverse_width);
+        auto step = [&](__m128 tl, __m128 ml, __m128 bl) {
+            return _mm_mul_ps(_mm_add_ps(_mm_sub_ps(tl, ml), _mm_mul_ps(_mm_sub_ps(bl, tl), r)), iw);
+        };
+        const attribute_values d = values_of({step(t.low, m.low, bt.low), step(t.high, m.high, bt.high)});
+        w.z_step = d.depth;
+        w.u_step = d.u, w.v_step = d.v;
+        w.env_u_step = d.env_u, w.env_v_step = d.env_v;
+        w.red_step = d.red, w.green_step = d.green, w.blue_step = d.blue;
     }
     // The long edge runs top to bottom through both halves; the short one is replaced at the middle row.
     const bool long_is_left = inverse_width < 0.0f;
@@ -113,40 +155,24 @@ void draw_triangle(const corner3D* a, const corner3D* b, const corner3D* c) {
     const span_routine span = s.span;
 
     // Upper half: top to middle.
-    const row_start upper = first_row(top.y);
-    const int32_t upper_end = end_row(mid.y, s.height);
-    set_edge(long_x, long_slope, top, bot, upper.pre_step);
-    if (long_is_left) start_left<Tex, Env, Lit>(w, top, bot, upper.pre_step);
+    set_edge(long_x, long_slope, top, quotients[1], upper.pre_step);
+    if (long_is_left) start_left(w, top, bot, upper.pre_step);
     if (upper.row < upper_end) {
-        set_edge(short_x, short_slope, top, mid, upper.pre_step);
-        if (!long_is_left) start_left<Tex, Env, Lit>(w, top, mid, upper.pre_step);
+        set_edge(short_x, short_slope, top, quotients[2], upper.pre_step);
+        if (!long_is_left) start_left(w, top, mid, upper.pre_step);
         w.row = upper.row;
         w.end = upper_end;
         span(w);
     }
 
     // Lower half: the short edge continues from the middle corner.
-    if (mid.y >= float(s.height)) return;
-    const row_start lower = first_row(mid.y);
-    const int32_t lower_end = end_row(bot.y, s.height);
     if (lower.row < lower_end) {
-        set_edge(short_x, short_slope, mid, bot, lower.pre_step);
-        if (!long_is_left) start_left<Tex, Env, Lit>(w, mid, bot, lower.pre_step);
+        set_edge(short_x, short_slope, mid, quotients[3], lower.pre_step);
+        if (!long_is_left) start_left(w, mid, bot, lower.pre_step);
         w.row = lower.row;
         w.end = lower_end;
         span(w);
     }
 }
-}  // namespace
 
 void draw_nothing(const corner3D*, const corner3D*, const corner3D*) {}
-
-triangle_routine triangle_for(bool texture, bool env, bool light) {
-    static constexpr triangle_routine routines[8] = {
-        draw_triangle<false, false, false>, draw_triangle<false, false, true>,
-        draw_triangle<false, true, false>,  draw_triangle<false, true, true>,
-        draw_triangle<true, false, false>,  draw_triangle<true, false, true>,
-        draw_triangle<true, true, false>,   draw_triangle<true, true, true>,
-    };
-    return routines[(texture ? 4 : 0) + (env ? 2 : 0) + (light ? 1 : 0)];
-}

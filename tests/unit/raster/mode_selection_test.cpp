@@ -110,8 +110,7 @@ TEST_F(materials, follow_the_mode_table) {
         }
         EXPECT_EQ(m.span, find_span(c.span));
         ASSERT_NE(m.span, nullptr);
-        const bool light = c.lit;
-        EXPECT_EQ(m.triangle, triangle_for(c.textured, c.env_mapped, light));
+        EXPECT_EQ(m.triangle, draw_triangle);
     }
 }
 
@@ -133,7 +132,7 @@ TEST_F(materials, follow_the_maps_and_light_mix_types) {
 TEST_F(materials, light_mix_none_means_unlit) {
     material m = make(true, true, false, MIX_NONE, MM, MIX_LIGHT_NONE);
     EXPECT_EQ(m.span, find_span({cs::texel, 0, 0, bk::opaque, true}));
-    EXPECT_EQ(m.triangle, triangle_for(true, false, false));
+    EXPECT_EQ(m.triangle, draw_triangle);
 }
 
 TEST_F(materials, unknown_mix_types_draw_nothing) {
