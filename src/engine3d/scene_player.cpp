@@ -1,6 +1,7 @@
 #include "engine3d/scene_player.h"
 
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "base/fatal_error.h"
@@ -30,8 +31,8 @@ scene_object* scene_player::find_object(const char* name) {
 
 scene_camera* scene_player::select_camera(float t) { return ::select_camera(cameras, t); }
 
-// The vertex stamps are left alone: frame_stamp only grows, so after a restore every stamp is older than
-// the next frame's, as it was after the save.
+// The vertex stamps are left alone: frame_stamp only grows (or starts afresh with every vertex stamp), so
+// after a restore every stamp is older than the next frame's, as it was after the save.
 void scene_player::save_state(scene_snapshot& into) const {
     into.depth_phase = depth_phase;
     std::size_t n = 0;
@@ -153,12 +154,27 @@ void scene_player::render(double t) {
     set_depth_step(camera->near_distance, camera->far_distance);
 
     for (omni_light& l : lights) l.update(frame_time, *camera);
+    // A show left looping for months (days, unthrottled) would carry frame_stamp past its range.
+    if (frame_stamp > std::numeric_limits<int32_t>::max() - 8) restart_stamps();
     frame_stamp += 4;
     for (auto& o : objects) o->draw(frame_time, *camera, lights.data());
 
     begin_drawing();
     draw_batches();
     end_frame();
+}
+
+// Every vertex stamp back to 0 and the frame stamp with them: each vertex is transformed and lit afresh
+// in the next frame, as after init, so the frames do not change.
+void scene_player::restart_stamps() {
+    for (auto& o : objects)
+        for (vertex3D& v : o->vertices) {
+            v.stamp = 0;
+            v.light_stamp = 0;
+        }
+    for (omni_light& l : lights)
+        for (vertex3D& v : l.flare_vertices) v.stamp = 0;
+    frame_stamp = 0;
 }
 
 namespace {

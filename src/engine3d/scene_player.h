@@ -81,6 +81,7 @@ private:
     double previous_fraction_ = 0.0;  // of the window, at the last render: a smaller one starts a new pass
 
     void update_depth_phase(double f);
+    void restart_stamps();
     void prepare_materials();
     void link_objects();
     void draw_batches();

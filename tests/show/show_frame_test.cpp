@@ -2,11 +2,14 @@
 // cycle, the tick before the present, and the restart of the 90-second pass.
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "app/intro.h"
 #include "app/intro_lines.h"
 #include "app/intro_objects.h"
 #include "app/intro_steps.h"
+#include "engine3d/frame_state.h"
 #include "raster/rasterizer.h"
 #include "show_harness.h"
 
@@ -56,6 +59,28 @@ TEST(ShowFrame, ASecondLoadInOneProcessDrawsTheSameFrames) {
         if (load == 0) first = frame;
         else EXPECT_EQ(frame, first);
     }
+}
+
+// The scene's vertex stamps grow by 4 a frame; a show left looping for months brings them to the end of
+// their range, where they start afresh without changing a frame (before, they overflowed, and vertices
+// kept the transforms of months before).
+TEST(ShowFrame, FramesStayTheSameWhenTheVertexStampsReachTheirEnd) {
+    std::vector<std::vector<uint32_t>> frames[2];
+    for (int run = 0; run < 2; ++run) {
+        headless_platform platform(60);
+        LOAD_SHOW(platform, show_settings_for(show_data_dir()));
+        for (int i = 0; i < 600; ++i) intro_loop_turn();  // the scene well under way
+        // the stamp's two low bits are the vertices' clip bits: it stays a multiple of 4
+        if (run == 1) frame_stamp = (std::numeric_limits<int32_t>::max() & ~3) - 12;
+        for (int i = 0; i < 6; ++i) {
+            intro_loop_turn();
+            frames[run].push_back(rows_of(*frame_buffer, 0, frame_buffer->height));
+        }
+        if (run == 1) {
+            EXPECT_LT(frame_stamp, 100);
+        }
+    }
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(frames[1][i], frames[0][i]) << "frame " << i;
 }
 
 // A missing bar picture stays empty: the band then reaches that edge of the frame.
