@@ -13,15 +13,16 @@ struct tcb_weights {
     float out_prev, out_next, in_prev, in_next;
 };
 
-// Frame gap ratio; 0 for keys that share a frame, so malformed keys give flat tangents, not NaN.
-inline float frame_ratio(int32_t numerator, int32_t denominator) {
+// Frame gap ratio; 0 for keys that share a frame, so malformed keys give flat tangents, not NaN. The gaps
+// are taken in 64 bits: key frames come from files, and their differences need not fit in 32.
+inline float frame_ratio(int64_t numerator, int64_t denominator) {
     return denominator == 0 ? 0.0f : float(double(numerator) / double(denominator));
 }
 
 inline tcb_weights interior_weights(const track_key& k, int32_t previous, int32_t frame, int32_t next) {
-    const int32_t span = next - previous;
-    const float g_out = frame_ratio(next - frame, span) * (1.0f - k.tension);
-    const float g_in = frame_ratio(frame - previous, span) * (1.0f - k.tension);
+    const int64_t span = int64_t(next) - previous;
+    const float g_out = frame_ratio(int64_t(next) - frame, span) * (1.0f - k.tension);
+    const float g_in = frame_ratio(int64_t(frame) - previous, span) * (1.0f - k.tension);
     const float c = k.continuity, b = k.bias;
     return {g_out * (1 + c) * (1 + b), g_out * (1 - c) * (1 - b), g_in * (1 - c) * (1 + b),
             g_in * (1 + c) * (1 - b)};
@@ -48,14 +49,14 @@ void compute_tangents(std::vector<Key>& keys, int32_t n) {
     }
     {
         const Key& k = keys[0];
-        const float g = frame_ratio(keys[1].frame - k.frame, 2 * (keys[2].frame - k.frame));
+        const float g = frame_ratio(int64_t(keys[1].frame) - k.frame, 2 * (int64_t(keys[2].frame) - k.frame));
         keys[0].tangent_out = weighted_sum(1.5f * (1 - k.tension), difference(1, 0), -g * (1 - k.tension),
                                            difference(2, 0));
     }
     {
         const int32_t l = n - 1;
         const Key& k = keys[l];
-        const float g = frame_ratio(k.frame - keys[l - 1].frame, 2 * (k.frame - keys[l - 2].frame));
+        const float g = frame_ratio(int64_t(k.frame) - keys[l - 1].frame, 2 * (int64_t(k.frame) - keys[l - 2].frame));
         keys[l].tangent_in = weighted_sum(1.5f * (1 - k.tension), difference(l, l - 1), -g * (1 - k.tension),
                                           difference(l, l - 2));
     }

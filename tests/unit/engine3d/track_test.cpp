@@ -134,6 +134,19 @@ TEST(vector_track, TangentsFollowTheSpacingAdjustedTcbRule) {
     EXPECT_NEAR(track.keys[1].tangent_in.x, 1.0f / 3 * 0.5f * (0.5f * 0.5f * 10 + 1.5f * 1.5f * 30), 1e-4f);
 }
 
+// Key frames come from files: gaps wider than 32 bits hold (a straight line keeps its slope) instead of
+// overflowing.
+TEST(vector_track, KeysFarApartKeepTheirTangents) {
+    vector_track track;
+    track.keys = {vkey(-2000000000, 0), vkey(0, 10), vkey(2000000000, 20)};
+    track.count = 3;
+    EXPECT_EQ(track.prepare(), 0);
+    EXPECT_NEAR(track.keys[0].tangent_out.x, 10, 1e-4f);
+    EXPECT_NEAR(track.keys[1].tangent_in.x, 10, 1e-4f);
+    EXPECT_NEAR(track.keys[1].tangent_out.x, 10, 1e-4f);
+    EXPECT_NEAR(track.keys[2].tangent_in.x, 10, 1e-4f);
+}
+
 TEST(vector_track, SuppliedTangentsAreKept) {
     vector_track track = line_track();
     track.flags = TRACK_TANGENTS;
