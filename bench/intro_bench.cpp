@@ -2,11 +2,11 @@
 // per second. The show loads once per process, from the Data folder beside this program.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 
 #include "app/headless_platform.h"
 #include "app/intro.h"
 #include "app/intro_objects.h"
+#include "base/program_folder.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ bool loaded = false;
 
 void load_show() {
     intro_settings settings;
-    settings.data_dir = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Data").string();
+    settings.data_dir = default_data_dir();
     intro_load(show_platform_once(), settings);
     loaded = true;
 }

@@ -6,27 +6,22 @@
 // the checkpoints take is counted in bytes. Reads the Data folder beside this program.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
-#include <string>
 
 #include "app/headless_platform.h"
 #include "app/preview_player.h"
+#include "base/program_folder.h"
 
 namespace {
 
 constexpr int32_t fps = 60;
 constexpr int64_t interval = 60;
 
-std::string data_dir() {
-    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Data").string();
-}
-
 // Runs first: the other benchmarks' player loads the show after it, and keeps it.
 void BM_preview_first_far_seek(benchmark::State& state) {
     headless_platform platform(fps);
     intro_settings settings;
-    settings.data_dir = data_dir();
+    settings.data_dir = default_data_dir();
     for (auto _ : state) {
         state.PauseTiming();
         preview_player player(platform, fps, interval);
@@ -46,7 +41,7 @@ preview_player& built_player() {
     if (!player) {
         player = std::make_unique<preview_player>(platform, fps, interval);
         intro_settings settings;
-        settings.data_dir = data_dir();
+        settings.data_dir = default_data_dir();
         player->load(settings);
         while (player->work(preview_player::clock::now() + std::chrono::seconds(1))) {
         }
