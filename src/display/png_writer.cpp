@@ -62,6 +62,15 @@ bool write_rows(const std::string& path, int width, int height, std::string& err
     return true;
 }
 
+// 0x00RRGGBB pixels as RGB triples.
+void pack_row(const uint32_t* source, int32_t width, png_byte* row) {
+    for (int32_t x = 0; x < width; ++x) {
+        row[x * 3 + 0] = static_cast<png_byte>(source[x] >> 16);
+        row[x * 3 + 1] = static_cast<png_byte>(source[x] >> 8);
+        row[x * 3 + 2] = static_cast<png_byte>(source[x]);
+    }
+}
+
 }  // namespace
 
 bool write_png(const std::string& path, int width, int height, const uint8_t* rgb, std::string& error) {
@@ -74,11 +83,12 @@ bool write_png(const std::string& path, int width, int height, const uint8_t* rg
 
 bool write_png(const std::string& path, const imagebuffer& picture, std::string& error) {
     return write_rows(path, picture.width, picture.height, error, [&](int y, png_byte* row) {
-        const uint32_t* source = picture.pixels + picture.row_offsets[y];
-        for (int32_t x = 0; x < picture.width; ++x) {
-            row[x * 3 + 0] = static_cast<png_byte>(source[x] >> 16);
-            row[x * 3 + 1] = static_cast<png_byte>(source[x] >> 8);
-            row[x * 3 + 2] = static_cast<png_byte>(source[x]);
-        }
+        pack_row(picture.pixels + picture.row_offsets[y], picture.width, row);
+    });
+}
+
+bool write_png(const std::string& path, int width, int height, const uint32_t* pixels, std::string& error) {
+    return write_rows(path, width, height, error, [&](int y, png_byte* row) {
+        pack_row(pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width), width, row);
     });
 }

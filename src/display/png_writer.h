@@ -12,3 +12,6 @@ bool write_png(const std::string& path, int width, int height, const uint8_t* rg
 
 // The buffer's 0x00RRGGBB pixels.
 bool write_png(const std::string& path, const imagebuffer& picture, std::string& error);
+
+// width x height 0x00RRGGBB pixels, rows top to bottom.
+bool write_png(const std::string& path, int width, int height, const uint32_t* pixels, std::string& error);

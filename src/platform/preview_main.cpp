@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <vector>
 
 #include "app/frame_times.h"
 #include "app/intro.h"
@@ -250,16 +249,7 @@ private:
         }
         std::string error;
         if (name.empty()) error = "every preview_NNNN.png name is taken";
-        else {
-            const std::vector<uint32_t>& pixels = player_.shown_pixels();
-            rgb_.resize(pixels.size() * 3);
-            for (std::size_t i = 0; i < pixels.size(); ++i) {
-                rgb_[3 * i] = uint8_t(pixels[i] >> 16);
-                rgb_[3 * i + 1] = uint8_t(pixels[i] >> 8);
-                rgb_[3 * i + 2] = uint8_t(pixels[i]);
-            }
-            write_png(name, frame_width, frame_height, rgb_.data(), error);
-        }
+        else write_png(name, frame_width, frame_height, player_.shown_pixels().data(), error);
         if (!error.empty()) {
             note("F8: " + error, true);
             test_trace("preview picture failed: %s", error.c_str());
@@ -307,7 +297,6 @@ private:
     int64_t rate_frames_ = 0;
     int64_t presented_count_ = -1;
     clock::time_point last_present_;
-    std::vector<uint8_t> rgb_;
 };
 
 }  // namespace
