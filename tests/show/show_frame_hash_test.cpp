@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/intro.h"
+#include "base/word_hash.h"
 #include "show_harness.h"
 
 namespace {
@@ -29,10 +30,8 @@ bool recording() { return std::getenv("CARNIVAL_RECORD_FRAME_HASHES") != nullptr
 struct second_hashes {
     std::vector<uint64_t> seconds;
     void add(const imagebuffer& frame, int64_t frame_in_run) {
-        if (frame_in_run % fps == 0) seconds.push_back(14695981039346656037ull);
-        uint64_t h = seconds.back();
-        for (int32_t i = 0; i < frame.count; ++i) h = (h ^ frame.pixels[i]) * 1099511628211ull;
-        seconds.back() = h;
+        if (frame_in_run % fps == 0) seconds.push_back(word_hash_start);
+        seconds.back() = word_hash(frame.pixels, std::size_t(frame.count), seconds.back());
     }
 };
 

@@ -19,6 +19,7 @@
 #include "app/headless_platform.h"
 #include "app/intro.h"
 #include "base/program_folder.h"
+#include "base/word_hash.h"
 #include "option_numbers.h"
 #include "raster/rasterizer.h"
 
@@ -40,11 +41,7 @@ long status_kb(const char* field) {
     return -1;
 }
 
-uint64_t pixels_hash(const imagebuffer& frame) {
-    uint64_t h = 14695981039346656037ull;
-    for (int32_t i = 0; i < frame.count; ++i) h = (h ^ frame.pixels[i]) * 1099511628211ull;
-    return h;
-}
+uint64_t pixels_hash(const imagebuffer& frame) { return word_hash(frame.pixels, std::size_t(frame.count)); }
 
 [[noreturn]] void bad_line(const std::string& text) {
     std::fprintf(stderr, "carnival-soak: %s\n%s", text.c_str(), usage);

@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/word_hash.h"
+
 namespace {
 
 // A welded vertex: its file position and the model's normal (zero when the mesh has none).
@@ -16,9 +18,7 @@ struct corner_hash {
     std::size_t operator()(const corner_key& k) const {
         uint32_t bits[6];
         std::memcpy(bits, k.v, sizeof bits);
-        std::size_t h = 1469598103934665603ull;
-        for (uint32_t b : bits) h = (h ^ b) * 1099511628211ull;
-        return h;
+        return std::size_t(word_hash(bits, 6));
     }
 };
 
