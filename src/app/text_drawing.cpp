@@ -11,11 +11,29 @@ void fill_rect(imagebuffer& picture, int x, int y, int width, int height, uint32
         std::fill(picture.pixels + picture.row_offsets[py] + x0, picture.pixels + picture.row_offsets[py] + x1, colour);
 }
 
+namespace {
+
+// The font's code for an ASCII character: its own code where the font has the same glyph, else the
+// font's small letter, symbol or bottom edge that looks like it.
+unsigned char font_code(char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 1);
+    switch (c) {
+    case '@': return 0;
+    case '[': return 27;
+    case '\\': return 28;
+    case ']': return 29;
+    case '_': return 104;
+    default: return c;
+    }
+}
+
+}  // namespace
+
 int draw_text(imagebuffer& picture, int x, int y, std::string_view text, uint32_t colour, int right) {
     for (char ch : text) {
         if (x + font_glyph_size > right) break;
-        unsigned char c = static_cast<unsigned char>(ch);
-        if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 1);
+        const unsigned char c = font_code(ch);
         for (int row = 0; row < font_glyph_size; ++row) {
             const int py = y + row;
             if (py < 0 || py >= picture.height) continue;
