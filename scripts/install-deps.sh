@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang pkg-config make
+  cmake ninja-build g++ clang pkg-config make ccache
   libpng-dev libjpeg-dev
   libgtest-dev libbenchmark-dev libembree-dev
   libosmesa6-dev libgl-dev
