@@ -4,9 +4,9 @@
 
 #include "display/pixel_view.h"
 
-// Entries kept after the last row of a buffer, so that loops working four pixels at a time may read a
+// Entries kept after the last row of a buffer, so that loops working eight pixels at a time may read a
 // group that runs past the end of the last row and write its unchanged values back.
-constexpr int32_t BUFFER_SLACK = 3;
+constexpr int32_t BUFFER_SLACK = 7;
 
 // A rectangle of 32-bit pixels 0x00RRGGBB in one contiguous array, rows top to bottom, with a
 // table of row offsets so that inner loops never multiply by the width; BUFFER_SLACK spare entries follow.

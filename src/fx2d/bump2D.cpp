@@ -2,6 +2,7 @@
 
 #include "base/fatal_error.h"
 #include "display/pixel_blend.h"
+#include "fx2d/bump_row.h"
 
 #include <algorithm>
 
@@ -91,6 +92,7 @@ void bump2D::init() {
         light_index_.assign(size_t(target_->width), 0);
         light_row_.assign(size_t(target_->width), 0);
     }
+    form_ = choose_simd_form();
 }
 
 void bump2D::render(double) {
@@ -116,13 +118,19 @@ void bump2D::render(double) {
     for (int32_t i = first_row; i <= last_row; ++i) {
         // Flat indexing: column -1 is the last pixel of the row above, column w the first of the next.
         const int16_t* h = heights + size_t(i - first_row + 1) * size_t(w);
+        const uint32_t* s = heightmap.pixels + rows[i] + 1;
+        uint32_t* p = target_->pixels + rows[i] + 1;
+#if defined(CARNIVAL_HAVE_AVX2)
+        if (form_ == simd_form::avx2) {
+            bump_row_avx2(h, i, w, max_u, max_v, light, s, p);
+            continue;
+        }
+#endif
         light_indices(h, i, w, max_u, max_v, index);
         // The lookups alone, then the blend as a plain run the compiler does four pixels at a time.
         // Unrolled: the look-ups are independent, and the loop's own counting was half of each one.
 #pragma GCC unroll 4
         for (int32_t j = 0; j < w; ++j) lit[j] = light[index[j]];
-        const uint32_t* s = heightmap.pixels + rows[i] + 1;
-        uint32_t* p = target_->pixels + rows[i] + 1;
         for (int32_t j = 0; j < w; ++j) p[j] = blend_add(lit[j], s[j]);
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/simd_form.h"
 #include "display/texture.h"
 #include "fx2d/effect.h"
 
@@ -30,10 +31,15 @@ public:
     texture heightmap;
     texture lightmap;
 
+    // The instruction set of the rows, chosen by init; every form draws the same pixels.
+    simd_form form() const { return form_; }
+    void set_form(simd_form form) { form_ = simd_form_runs(form) ? form : simd_form::sse2; }
+
 private:
     // Work rows made at init: the heights of the rows the slopes read, one row of light indices and
     // one of the light looked up.
     std::vector<int16_t> heights_;
     std::vector<int32_t> light_index_;
     std::vector<uint32_t> light_row_;
+    simd_form form_ = simd_form::sse2;
 };

@@ -52,7 +52,8 @@ struct material {
     std::vector<uint8_t> transparency_table;  // 256 entries once prepared, else empty
     std::vector<uint8_t> alpha_mix_table;     // 256 entries once prepared, else empty
     triangle_routine triangle = nullptr;
-    span_routine span = nullptr;
+    span_routine span = nullptr;   // the member in the four-pixel form
+    int32_t span_member = -1;      // its place in the family, for the form the drawing state runs
     struct texture* texture = nullptr;  // colour map
     struct texture* envmap = nullptr;   // environment map
     struct texture* alpha_map = nullptr;  // loaded for MIX_ALPHAMAP, never drawn

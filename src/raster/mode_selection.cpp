@@ -87,16 +87,18 @@ void prepare_material(material& m) {
 
     m.triangle = draw_nothing;
     m.span = nullptr;
+    m.span_member = -1;
     const std::optional<span_kind> mode = choose_mode(m);
     if (!mode) return;
-    const span_routine span = find_span(*mode);
-    if (span == nullptr) return;
+    const int32_t member = find_span_index(*mode);
+    if (member < 0) return;
     // Modes are chosen from the maps present, tables are built from the flags: a member that reads a
     // table gets one even when the flags disagree with the maps.
     if (mode->blend == blend_kind::table) build_level_table(m.transparency_table, m.trasparency_amount);
     if (mode->maps_mix == MIX_ALPHABLEND) build_level_table(m.alpha_mix_table, m.alphamixfactor);
     m.triangle = draw_triangle;
-    m.span = span;
+    m.span = span_members()[std::size_t(member)].routine;
+    m.span_member = member;
 }
 
 triangle_routine select_material(material* m) {
@@ -104,7 +106,7 @@ triangle_routine select_material(material* m) {
     if (m == nullptr || m->triangle == nullptr || m->span == nullptr) return draw_nothing;
     if (m == s.current) return m->triangle;
     s.current = m;
-    s.span = m->span;
+    s.span = span_in_form(m->span_member, s.form);
     if (const texture* t = m->texture) {
         s.texels = t->pixels;
         s.u_mask = t->width - 1;

@@ -5,6 +5,7 @@
 #include <emmintrin.h>
 
 #include "raster/material.h"
+#include "raster/ulp_run.h"
 
 // The span stages four pixels at a time: lane i of a vector is pixel i of the group. Each gives, lane by
 // lane, the same bits as its one-pixel form in pixel_stages.h: integer lanes wrap as the 32-bit registers
@@ -129,60 +130,28 @@ inline __m128i multiply_lanes(__m128i lanes, uint32_t n) {
     return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, 0x08), _mm_shuffle_epi32(odd, 0x08));
 }
 
-// Successive float additions of one step made as integer additions to the running value's bit pattern.
-// Inside one binade [2^e, 2^(e+1)) floats are the multiples of one ulp, so while every exact sum stays
-// there, each rounds to the running value plus the step rounded to whole ulps: the k-th sum has the bits
-// of the start plus k x ulps. A step that lies exactly halfway between two whole ulps is left out, its
-// rounding depending on the running value's last bit. A sum that rounds up to 2^(e+1) is still the bit
-// pattern plus ulps, the carry reaching the exponent. The binade's figures are kept from one start to
-// the next, which mostly share it.
-struct ulp_steps {
-    explicit ulp_steps(float s) : step(s), up(s >= 0.0f) {}
+// ulp_run with the lane offsets of a group of four.
+namespace {
 
-    // Whether n additions from the value with these bits can be made so; ramp and group_step are then the
-    // lanes' offsets (0, 1, 2, 3 x ulps) and the step of a group of four.
+struct ulp_steps {
+    explicit ulp_steps(float s) : run(s) {}
+
+    // ulp_run::hold; ramp and group_step are then the lanes' offsets (0, 1, 2, 3 x ulps) and the step of
+    // a group of four.
     bool hold(int32_t bits, int64_t n) {
-        const int32_t e = bits >> 23;  // biased; negative values and signed zeros fall outside the range below
-        if (e != exponent) enter(e);
-        if (!usable) return false;
-        if (n <= 0) return true;
-        // The value the last sum starts from, in ulps below the binade's top or above its bottom.
-        const int64_t last = int64_t(bits) + (n - 1) * int64_t(ulps);
-        if (up) return (int64_t(exponent + 1) << 23) - last >= margin;
-        return last - (int64_t(exponent) << 23) >= margin;
+        if (!run.hold(bits, n)) return false;
+        if (run.ulps != ramp_ulps) {
+            ramp_ulps = run.ulps;
+            ramp = lane_ramp(0, uint32_t(ramp_ulps));
+            group_step = _mm_set1_epi32(4 * ramp_ulps);
+        }
+        return true;
     }
 
-    const float step;
-    const bool up;
-    int32_t exponent = -1;
-    bool usable = false;
-    int32_t ulps = 0;
-    float q = 0.0f;  // step / ulp, exact
-    // The whole number of ulps the last start must keep from the binade's end: a whole d holds d > q
-    // going up (d > floor(q)), and d >= -q going down (d >= ceil(-q)).
-    int64_t margin = 0;
+    ulp_run run;
+    int32_t ramp_ulps = 0;
     __m128i ramp = _mm_setzero_si128();
     __m128i group_step = _mm_setzero_si128();
-
-private:
-    // The binade's ulp is 2^(e - 150); e up to 150 keeps step / ulp from underflowing.
-    void enter(int32_t e) {
-        exponent = e;
-        usable = false;
-        if (e < 32 || e > 150) return;
-        q = step * std::bit_cast<float>((277 - e) << 23);
-        if (!(std::fabs(q) < 4194304.0f)) return;
-        ulps = _mm_cvtss_si32(_mm_set_ss(q));
-        const float fraction = q - float(ulps);
-        if (fraction == 0.5f || fraction == -0.5f) return;
-        usable = true;
-        if (up) {
-            margin = int64_t(q) + 1;  // q >= 0: truncation is the floor
-        } else {
-            const int64_t whole = int64_t(-q);  // -q >= 0: the ceiling is the truncation, or one more
-            margin = whole + (float(whole) < -q ? 1 : 0);
-        }
-        ramp = lane_ramp(0, uint32_t(ulps));
-        group_step = _mm_set1_epi32(4 * ulps);
-    }
 };
+
+}  // namespace

@@ -23,6 +23,7 @@ void set_target(imagebuffer& frame, depthbuffer& depth) {
     // drawing raises the depth offset.
     s.current = nullptr;
     s.frame_ended = true;
+    s.form = choose_simd_form();
     for (int i = 0; i < 512; ++i) {
         s.add_table[i] = uint8_t(i < 255 ? i : 255);
         s.sub_table[i] = uint8_t(i < 255 ? 0 : (i + 1) % 256);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "base/simd_form.h"
 #include "raster/material.h"
 
 // The rasterizer's registers: one global instance shared by the mode selection, the triangle routines
@@ -19,6 +20,9 @@ struct raster_state {
     float depth_offset = 0.0f;
     float depth_step = 0.0f;
     bool frame_ended = false;
+
+    // The instruction set of the span routines, chosen with the target.
+    simd_form form = simd_form::sse2;
 
     // Current material and what it loaded.
     material* current = nullptr;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <span>
 
+#include "base/simd_form.h"
 #include "raster/material.h"
 
 // What a span routine is made of: a colour stage, an optional light mix, a blend and the depth write.
@@ -32,8 +33,15 @@ struct span_member {
 
 constexpr int SPAN_MEMBER_COUNT = 70;
 
-// The whole family, one routine per member, each with its own inner loop.
+// The whole family, one routine per member, each with its own inner loop, in the four-pixel form.
 std::span<const span_member> span_members();
 
 // The member of that kind, or null when the family has none.
 span_routine find_span(const span_kind& kind);
+
+// Where member of that kind stands in span_members(), or -1.
+int32_t find_span_index(const span_kind& kind);
+
+// Member index's routine in one instruction set's form (the four-pixel one for members without a wider
+// form); the same pixels in every form.
+span_routine span_in_form(int32_t index, simd_form form);

@@ -6,57 +6,11 @@
 #include "raster/pixel_groups.h"
 #include "raster/pixel_stages.h"
 #include "raster/raster_state.h"
+#include "raster/span_family.h"
 #include "raster/span_kind.h"
 #include "raster/span_rows.h"
 
 namespace {
-
-// The members, in the order of the family's table.
-constexpr std::array<span_kind, SPAN_MEMBER_COUNT> member_kinds = [] {
-    using cs = colour_source;
-    using bk = blend_kind;
-    constexpr int32_t light_mixes[] = {MIX_ADD, MIX_SUB, MIX_BLEND50, MIX_BLEND3DS};
-    constexpr int32_t maps_mixes[] = {MIX_ADD, MIX_TEXSUBENV, MIX_ENVSUBTEX, MIX_BLEND50, MIX_ALPHABLEND};
-    std::array<span_kind, SPAN_MEMBER_COUNT> k{};
-    int n = 0;
-    auto member = [&](cs c, int32_t maps, int32_t light, bk b, bool writes) { k[n++] = {c, maps, light, b, writes}; };
-    member(cs::fill, 0, 0, bk::opaque, true);
-    member(cs::light, 0, 0, bk::opaque, true);
-    member(cs::light, 0, 0, bk::half, false);
-    member(cs::light, 0, 0, bk::table, false);
-    member(cs::texel, 0, 0, bk::opaque, true);
-    member(cs::texel, 0, 0, bk::add, false);
-    member(cs::texel, 0, 0, bk::half, true);
-    member(cs::texel, 0, 0, bk::table, false);
-    member(cs::env, 0, 0, bk::opaque, true);
-    member(cs::env, 0, 0, bk::nothing, false);
-    member(cs::env, 0, 0, bk::half, true);
-    for (cs source : {cs::texel, cs::env}) {
-        for (int32_t light : light_mixes) {
-            member(source, 0, light, bk::opaque, true);
-            member(source, 0, light, bk::half, false);
-            member(source, 0, light, bk::table, false);
-        }
-    }
-    for (int32_t maps : maps_mixes) {
-        member(cs::maps, maps, 0, bk::opaque, true);
-        member(cs::maps, maps, 0, bk::half, false);
-        member(cs::maps, maps, 0, bk::table, false);
-    }
-    for (int32_t maps : maps_mixes)
-        for (int32_t light : light_mixes) member(cs::maps, maps, light, bk::opaque, true);
-    return k;
-}();
-
-constexpr bool uses_texture(colour_source c) { return c == colour_source::texel || c == colour_source::maps; }
-constexpr bool uses_env(colour_source c) { return c == colour_source::env || c == colour_source::maps; }
-constexpr bool uses_light(const span_kind& k) { return k.colour == colour_source::light || k.light_mix != 0; }
-
-// Members whose stages all have a four-pixel form; the table look-ups (ALPHABLEND, the table blend) go
-// pixel by pixel.
-constexpr bool in_groups(const span_kind& k) {
-    return k.maps_mix != MIX_ALPHABLEND && k.blend != blend_kind::table;
-}
 
 // The colour of one pixel before its blend.
 template <span_kind K>
@@ -322,7 +276,7 @@ void fill_rows(span_rows& w) {
 
 template <std::size_t... I>
 constexpr std::array<span_member, SPAN_MEMBER_COUNT> make_members(std::index_sequence<I...>) {
-    return {span_member{member_kinds[I], &fill_rows<member_kinds[I]>}...};
+    return {span_member{span_member_kinds[I], &fill_rows<span_member_kinds[I]>}...};
 }
 
 constexpr std::array<span_member, SPAN_MEMBER_COUNT> members =
@@ -330,10 +284,30 @@ constexpr std::array<span_member, SPAN_MEMBER_COUNT> members =
 
 }  // namespace
 
+#if defined(CARNIVAL_HAVE_AVX2)
+const std::array<span_routine, SPAN_MEMBER_COUNT>& span_routines_avx2();
+#endif
+
 std::span<const span_member> span_members() { return members; }
 
+int32_t find_span_index(const span_kind& kind) {
+    for (std::size_t i = 0; i < members.size(); ++i)
+        if (members[i].kind == kind) return int32_t(i);
+    return -1;
+}
+
 span_routine find_span(const span_kind& kind) {
-    for (const span_member& m : members)
-        if (m.kind == kind) return m.routine;
-    return nullptr;
+    const int32_t index = find_span_index(kind);
+    return index < 0 ? nullptr : members[std::size_t(index)].routine;
+}
+
+span_routine span_in_form(int32_t index, simd_form form) {
+    if (index < 0 || index >= SPAN_MEMBER_COUNT) return nullptr;
+#if defined(CARNIVAL_HAVE_AVX2)
+    if (form == simd_form::avx2 && simd_form_runs(simd_form::avx2)) {
+        if (const span_routine wide = span_routines_avx2()[std::size_t(index)]) return wide;
+    }
+#endif
+    (void)form;
+    return members[std::size_t(index)].routine;
 }

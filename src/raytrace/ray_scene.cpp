@@ -60,12 +60,6 @@ uint32_t channel(float v) {
 
 }  // namespace
 
-struct ray_scene::hit_record {
-    const ray_object* object = nullptr;
-    float t = 0.0f;
-    int32_t part = 0;
-};
-
 ray_scene::ray_scene() {
     cameras.reserve(RAY_MAX_CAMERAS);
     lights.reserve(RAY_MAX_LIGHTS);
@@ -100,8 +94,11 @@ void ray_scene::init() {
     eye_grid_.configure((target_->width + kTile - 1) / kTile, (target_->height + kTile - 1) / kTile);
     for (auto& faces : light_grids_)
         for (ray_direction_grid& g : faces) g.configure(kFaceCells, kFaceCells);
+    lanes_.lay_out(objects, slot_of_);
+    tests_ = &ray_lane_tests_for(simd);
     all_shapes_.clear();
-    for (std::size_t i = 0; i < objects.size(); ++i) all_shapes_.insert(static_cast<int32_t>(i));
+    for (const int32_t slot : slot_of_)
+        if (slot >= 0) all_shapes_.insert(slot);
 }
 
 void ray_scene::build_grids() {
@@ -125,8 +122,9 @@ void ray_scene::build_grids() {
         }
     vector3D corners[8];
     for (std::size_t i = 0; i < objects.size(); ++i) {
+        const int32_t index = slot_of_[i];
+        if (index < 0) continue;
         const int32_t n = objects[i]->hull(corners);
-        const int32_t index = static_cast<int32_t>(i);
         eye_grid_.add(index, corners, n, kTileMargin);
         for (int32_t l = 0; l < shaded_lights_; ++l)
             for (ray_direction_grid& g : light_grids_[l]) g.add(index, corners, n, kFaceMargin);
@@ -157,6 +155,7 @@ bool ray_scene::begin_frame(double t) {
     fill_products(default_material);
 
     for (const std::unique_ptr<ray_object>& o : objects) o->animate(f, camera->position);
+    lanes_.update();
     culling_ = cull && eye_grid_.columns() > 0;  // the grids are sized by init
     if (culling_) build_grids();
 
@@ -203,25 +202,14 @@ void ray_scene::render(double t) {
     trace_rows(0, 1, last_counts_);
 }
 
-bool ray_scene::nearest_hit(int depth, ray& r, const ray_shape_set& candidates, hit_record& hit) const {
-    hit.object = nullptr;
-    candidates.any_of([&](int32_t i) {
-        const ray_object& o = *objects[static_cast<std::size_t>(i)];
-        const int found = depth == 0 ? o.intersect_primary(r) : o.intersect(r);
-        if (found && (hit.object == nullptr || r.t < hit.t)) hit = {&o, r.t, r.part};
-        return false;
-    });
-    return hit.object != nullptr;
-}
-
 vector3D ray_scene::trace(int depth, ray& r, const ray_shape_set& candidates, ray_counts& counts) const {
     if (depth >= kMaxDepth) return {0.0f, 0.0f, 0.0f};
-    hit_record hit;
-    if (!nearest_hit(depth, r, candidates, hit)) return {0.0f, 0.0f, 0.0f};
+    ray_lane_hit hit;
+    if (!tests_->nearest(lanes_, candidates, r, depth == 0, hit)) return {0.0f, 0.0f, 0.0f};
     const vector3D point = along(r.origin, r.direction, hit.t);
-    const vector3D normal = hit.object->normal_at(point, hit.part);
+    const vector3D normal = lanes_.normal_at(hit.slot, point, hit.part);
     vector3D colour;
-    if (!shade(point, normal, r.direction, *hit.object, colour, counts)) return {0.0f, 0.0f, 0.0f};
+    if (!shade(point, normal, r.direction, hit.slot, colour, counts)) return {0.0f, 0.0f, 0.0f};
     if (depth + 1 < kMaxDepth) {
         ray bounce;
         bounce.origin = point;
@@ -233,23 +221,21 @@ vector3D ray_scene::trace(int depth, ray& r, const ray_shape_set& candidates, ra
     return colour;
 }
 
-bool ray_scene::shadowed(const ray& s, float distance, int32_t light, const ray_object& object) const {
-    const ray_shape_set* candidates = &all_shapes_;
+bool ray_scene::shadowed(const ray& s, float distance, int32_t light, int32_t slot) const {
+    ray_shape_set candidates = all_shapes_;
     if (culling_) {
         vector3D from_lamp;
         vector_subtract(from_lamp, s.origin, lights[static_cast<std::size_t>(light)].position);
-        candidates = &cube_cell(light_grids_[light], from_lamp);
+        candidates = cube_cell(light_grids_[light], from_lamp);
     }
-    return candidates->any_of([&](int32_t i) {
-        const ray_object& o = *objects[static_cast<std::size_t>(i)];
-        if (&o == &object) return false;
-        ray probe = s;
-        return o.intersect(probe) && probe.t < distance;
-    });
+    // A surface does not shadow itself.
+    candidates.erase(slot);
+    return tests_->blocked(lanes_, candidates, s, distance);
 }
 
-bool ray_scene::shade(const vector3D& point, const vector3D& normal, const vector3D& view, const ray_object& object,
+bool ray_scene::shade(const vector3D& point, const vector3D& normal, const vector3D& view, int32_t slot,
                       vector3D& colour, ray_counts& counts) const {
+    const ray_object& object = *lanes_.shape[slot];
     const ray_material& m = object.material != nullptr ? *object.material : default_material;
     // Lamps behind the surface add nothing; whether they are shadowed matters only when every other lamp
     // is, so their shadow rays wait for that.
@@ -275,7 +261,7 @@ bool ray_scene::shade(const vector3D& point, const vector3D& normal, const vecto
         }
         ++counts.shadow;
         s.direction = l;
-        if (shadowed(s, distance, i, object)) continue;
+        if (shadowed(s, distance, i, slot)) continue;
         reached = true;
         add_scaled(diffuse, d, m.diffuse_products[i]);
 
@@ -290,7 +276,7 @@ bool ray_scene::shade(const vector3D& point, const vector3D& normal, const vecto
     for (int32_t b = 0; b < behind_count && !reached; ++b) {
         ++counts.shadow;
         s.direction = behind[b];
-        reached = !shadowed(s, behind_distance[b], behind_light[b], object);
+        reached = !shadowed(s, behind_distance[b], behind_light[b], slot);
     }
     colour = {diffuse.x * m.diffuse_kd + specular.x * m.specular_ks, diffuse.y * m.diffuse_kd + specular.y * m.specular_ks,
               diffuse.z * m.diffuse_kd + specular.z * m.specular_ks};

@@ -12,6 +12,7 @@
 #include "raytrace/ray_direction_grid.h"
 #include "raytrace/ray_material.h"
 #include "raytrace/ray_object.h"
+#include "raytrace/ray_shape_lanes.h"
 
 constexpr int RAY_MAX_OBJECTS = 100;
 constexpr int RAY_MAX_CAMERAS = 20;
@@ -73,19 +74,24 @@ public:
     // tested against every shape: the pixels must be the same.
     bool cull = true;
 
-private:
-    struct hit_record;
+    // The instruction set of the shape tests, read by init: both give the same pixels.
+    simd_form simd = choose_simd_form();
 
+private:
     vector3D trace(int depth, ray& r, const ray_shape_set& candidates, ray_counts& counts) const;
-    bool nearest_hit(int depth, ray& r, const ray_shape_set& candidates, hit_record& hit) const;
-    bool shadowed(const ray& s, float distance, int32_t light, const ray_object& object) const;
+    bool shadowed(const ray& s, float distance, int32_t light, int32_t slot) const;
     void build_grids();
-    // The diffuse and highlight light at a point; false when every lamp is shadowed there.
-    bool shade(const vector3D& point, const vector3D& normal, const vector3D& view, const ray_object& object,
+    // The diffuse and highlight light at a point of the shape in slot; false when every lamp is shadowed
+    // there.
+    bool shade(const vector3D& point, const vector3D& normal, const vector3D& view, int32_t slot,
                vector3D& colour, ray_counts& counts) const;
     void fill_products(ray_material& m) const;
 
     int32_t shaded_lights_ = 0;
+    // The shapes by kind; the sets below and the grids' cells name slots of it.
+    ray_shape_lanes lanes_;
+    std::vector<int32_t> slot_of_;  // by index in objects
+    const ray_lane_tests* tests_ = nullptr;
     ray_shape_set all_shapes_;
     ray_direction_grid eye_grid_;  // by tiles of the picture
     std::array<std::array<ray_direction_grid, 6>, RAY_SHADED_LIGHTS> light_grids_;  // by cube face

@@ -149,31 +149,38 @@ TEST(bump2D, HeightmapTextureSharesPixels) {
 }
 
 // A busy height map on targets of several widths, against the per-pixel rule written out plainly:
-// slopes from the flat neighbours, lookups clamped to the light map, light added one column right.
+// slopes from the flat neighbours, lookups clamped to the light map, light added one column right; in
+// every instruction set's form.
 TEST(bump2D, BusyMapsFollowThePerPixelRule) {
     struct { int w, h, light_w, light_h; } cases[] = {{320, 240, 320, 240}, {37, 130, 37, 100}, {9, 102, 20, 60}, {64, 180, 64, 1}};
-    for (auto c : cases) {
-        imagebuffer heights(c.w, c.h), target(c.w, c.h);
-        uint32_t seed = 12345;
-        auto next = [&seed] { seed = seed * 1664525u + 1013904223u; return seed >> 8; };
-        for (int k = 0; k < heights.count; ++k) heights.pixels[k] = next() & (k % 7 ? 0x00FFFFFFu : 0x000F0F0Fu);
-        for (int k = 0; k < target.count; ++k) target.pixels[k] = kUntouched;
-        bump2D b;
-        fill_texture(b.lightmap, c.light_w, c.light_h, [&](int, int) { return next() & 0x00FFFFFFu; });
-        b.set_imagebuffer(&target);
-        b.set_heightmap_buffer(heights);
-        b.init();
-        b.render(0.0);
-        auto h = [&](int k) { const uint32_t p = heights.pixels[k]; return int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF); };
-        std::vector<uint32_t> want(size_t(target.count), kUntouched);
-        for (int i = 34; i <= c.h - 68; ++i)
-            for (int j = 0; j < c.w; ++j) {
-                const int k = i * c.w + j;
-                int u = 2 * (h(k + 1) - h(k - 1)) + j, v = 2 * (h(k + c.w) - h(k - c.w)) + i;
-                u = u < 0 ? 0 : (u > c.light_w - 1 ? c.light_w - 1 : u);
-                v = v < 0 ? 0 : (v > c.light_h - 1 ? c.light_h - 1 : v);
-                want[size_t(k + 1)] = blend_add(b.lightmap.pixels[v * c.w + u], heights.pixels[k + 1]);
-            }
-        for (int k = 0; k < target.count; ++k) ASSERT_EQ(target.pixels[k], want[size_t(k)]) << c.w << "x" << c.h << " index " << k;
+    for (const simd_form form : {simd_form::sse2, simd_form::avx2}) {
+        if (!simd_form_runs(form)) continue;
+        SCOPED_TRACE(simd_form_name(form));
+        for (auto c : cases) {
+            imagebuffer heights(c.w, c.h), target(c.w, c.h);
+            uint32_t seed = 12345;
+            auto next = [&seed] { seed = seed * 1664525u + 1013904223u; return seed >> 8; };
+            for (int k = 0; k < heights.count; ++k) heights.pixels[k] = next() & (k % 7 ? 0x00FFFFFFu : 0x000F0F0Fu);
+            for (int k = 0; k < target.count; ++k) target.pixels[k] = kUntouched;
+            bump2D b;
+            fill_texture(b.lightmap, c.light_w, c.light_h, [&](int, int) { return next() & 0x00FFFFFFu; });
+            b.set_imagebuffer(&target);
+            b.set_heightmap_buffer(heights);
+            b.init();
+            b.set_form(form);
+            ASSERT_EQ(b.form(), form);
+            b.render(0.0);
+            auto h = [&](int k) { const uint32_t p = heights.pixels[k]; return int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF); };
+            std::vector<uint32_t> want(size_t(target.count), kUntouched);
+            for (int i = 34; i <= c.h - 68; ++i)
+                for (int j = 0; j < c.w; ++j) {
+                    const int k = i * c.w + j;
+                    int u = 2 * (h(k + 1) - h(k - 1)) + j, v = 2 * (h(k + c.w) - h(k - c.w)) + i;
+                    u = u < 0 ? 0 : (u > c.light_w - 1 ? c.light_w - 1 : u);
+                    v = v < 0 ? 0 : (v > c.light_h - 1 ? c.light_h - 1 : v);
+                    want[size_t(k + 1)] = blend_add(b.lightmap.pixels[v * c.w + u], heights.pixels[k + 1]);
+                }
+            for (int k = 0; k < target.count; ++k) ASSERT_EQ(target.pixels[k], want[size_t(k)]) << c.w << "x" << c.h << " index " << k;
+        }
     }
 }

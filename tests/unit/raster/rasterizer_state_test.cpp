@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "raster/raster_state.h"
+#include "raster/span_kind.h"
 #include "unit/raster/raster_fixture.h"
 
 namespace {
@@ -61,7 +62,7 @@ TEST_F(rasterizer_state, selecting_loads_the_material_registers) {
     EXPECT_EQ(select_material(&m), m.triangle);
     const raster_state& s = raster;
     EXPECT_EQ(s.current, &m);
-    EXPECT_EQ(s.span, m.span);
+    EXPECT_EQ(s.span, span_in_form(m.span_member, s.form));
     EXPECT_EQ(s.texels, tex->pixels);
     EXPECT_EQ(s.u_mask, 31);
     EXPECT_EQ(s.v_mask, 3);
@@ -71,6 +72,27 @@ TEST_F(rasterizer_state, selecting_loads_the_material_registers) {
     EXPECT_EQ(s.env_last, 127);
     EXPECT_EQ(s.transparency, m.transparency_table.data());
     EXPECT_EQ(s.alpha_mix, m.alpha_mix_table.data());
+}
+
+TEST_F(rasterizer_state, selecting_takes_the_span_routine_of_the_state_form) {
+    auto tex = make_texture(8, 8, [](int x, int y) { return uint32_t(x + 8 * y); });
+    material m;
+    m.flags = MATERIAL_TEXTURED;
+    m.texture = tex.get();
+    prepare_material(m);
+    ASSERT_EQ(m.span, find_span({colour_source::texel, 0, 0, blend_kind::opaque, true}));
+    raster.form = simd_form::sse2;
+    select_material(&m);
+    EXPECT_EQ(raster.span, m.span);
+    if (!simd_form_runs(simd_form::avx2)) GTEST_SKIP() << "this processor does not run avx2";
+    // A new frame forgets the current material, so the next selection loads the routine again.
+    end_frame();
+    begin_drawing();
+    raster.form = simd_form::avx2;
+    select_material(&m);
+    EXPECT_NE(raster.span, nullptr);
+    EXPECT_NE(raster.span, m.span);
+    EXPECT_EQ(raster.span, span_in_form(m.span_member, simd_form::avx2));
 }
 
 TEST_F(rasterizer_state, selecting_the_current_material_again_changes_nothing) {

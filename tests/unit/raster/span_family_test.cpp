@@ -170,10 +170,15 @@ const span_case span_cases[] = {
     {"empty", 20 * 65536 + 1, 20 * 65536 + 100, 0.0f, 0, 0, 0, 0, 0},
 };
 
-class span_family : public ::testing::TestWithParam<span_member> {};
+// Each member in each instruction set's form.
+class span_family : public ::testing::TestWithParam<std::tuple<span_member, simd_form>> {};
 
 TEST_P(span_family, matches_the_model_of_its_stages) {
-    const span_member member = GetParam();
+    const span_member member = std::get<0>(GetParam());
+    const simd_form form = std::get<1>(GetParam());
+    if (!simd_form_runs(form)) GTEST_SKIP() << "this processor does not run " << simd_form_name(form);
+    const span_routine routine = span_in_form(find_span_index(member.kind), form);
+    ASSERT_NE(routine, nullptr);
     std::mt19937 rng(1234);
     auto word = [&] { return uint32_t(rng()) & 0xFFFFFFu; };
     auto byte = [&] { return uint8_t(rng()); };
@@ -258,7 +263,7 @@ TEST_P(span_family, matches_the_model_of_its_stages) {
         rows.z_step = reg.z_step;
         rows.u_step = reg.du, rows.v_step = reg.dv, rows.env_u_step = reg.deu, rows.env_v_step = reg.dev;
         rows.red_step = reg.dr, rows.green_step = reg.dg, rows.blue_step = reg.db;
-        member.routine(rows);
+        routine(rows);
 
         for (int y = 0; y < H; ++y) {
             const bool walked = y >= FIRST_ROW && y < FIRST_ROW + ROWS;
@@ -296,8 +301,8 @@ TEST_P(span_family, matches_the_model_of_its_stages) {
     }
 }
 
-std::string member_name(const ::testing::TestParamInfo<span_member>& info) {
-    const span_kind& k = info.param.kind;
+std::string member_name(const ::testing::TestParamInfo<std::tuple<span_member, simd_form>>& info) {
+    const span_kind& k = std::get<0>(info.param).kind;
     static const char* colours[] = {"fill", "light", "texel", "env", "maps"};
     static const char* blends[] = {"opaque", "add", "half", "table", "nothing"};
     std::string name = colours[int(k.colour)];
@@ -305,10 +310,12 @@ std::string member_name(const ::testing::TestParamInfo<span_member>& info) {
     if (k.light_mix) name += "_light" + std::to_string(k.light_mix);
     name += std::string("_") + blends[int(k.blend)];
     if (k.writes_depth && k.blend != blend_kind::opaque) name += "_depth";
-    return name;
+    return name + "_" + simd_form_name(std::get<1>(info.param));
 }
 
-INSTANTIATE_TEST_SUITE_P(all_members, span_family, ::testing::ValuesIn(span_members().begin(), span_members().end()),
+INSTANTIATE_TEST_SUITE_P(all_members, span_family,
+                         ::testing::Combine(::testing::ValuesIn(span_members().begin(), span_members().end()),
+                                            ::testing::Values(simd_form::sse2, simd_form::avx2)),
                          member_name);
 
 // The family is exactly the members the drawing modes need: 70 distinct stage combinations.
@@ -322,6 +329,7 @@ TEST(span_family_set, has_seventy_distinct_members_with_their_own_routines) {
         routines.insert(m.routine);
         writers += k.writes_depth;
         EXPECT_EQ(find_span(k), m.routine);
+        EXPECT_EQ(span_in_form(find_span_index(k), simd_form::sse2), m.routine);
     }
     EXPECT_EQ(kinds.size(), 70u);
     EXPECT_EQ(routines.size(), 70u);

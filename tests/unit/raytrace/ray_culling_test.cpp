@@ -1,5 +1,6 @@
 // Culling by picture tiles and lamp directions leaves every pixel as testing every shape gives it, on
-// random scenes of every shape kind, turned, moving, near the camera and around the lamps.
+// random scenes of every shape kind, turned, moving, near the camera and around the lamps; and so do the
+// shape tests of every instruction set.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -62,14 +63,20 @@ TEST(ray_culling, GivesThePixelsOfTestingEveryShape) {
     for (int scene_number = 0; scene_number < 40; ++scene_number) {
         SCOPED_TRACE(scene_number);
         ray_writer w = random_scene(random);
-        traced_scene culled(64, 48), full(64, 48);
+        traced_scene culled(64, 48), full(64, 48), wide(64, 48);
+        culled.scene.simd = simd_form::sse2;
+        full.scene.simd = simd_form::sse2;
+        wide.scene.simd = simd_form::avx2;  // SSE2 again where the processor has no AVX2
         culled.load(w, materials);
         full.load(w, materials);
+        wide.load(w, materials);
         full.scene.cull = false;
         for (double t : {0.0, 0.5, 0.9}) {
             culled.scene.render(t);
             full.scene.render(t);
+            wide.scene.render(t);
             ASSERT_TRUE(std::equal(full.target.pixels, full.target.pixels + full.target.count, culled.target.pixels)) << t;
+            ASSERT_TRUE(std::equal(full.target.pixels, full.target.pixels + full.target.count, wide.target.pixels)) << t;
             ASSERT_EQ(full.scene.last_counts().reflection, culled.scene.last_counts().reflection);
             for (int32_t i = 0; i < full.target.count; ++i) lit_pixels += full.target.pixels[i] != 0;
             shadowed_points += full.scene.last_counts().shadow;

@@ -1,0 +1,284 @@
+// The span family eight pixels at a time with AVX2, for the members whose stages all work lane by lane;
+// the same pixels and depths as the four-pixel form. Compiled for AVX2 alone and called only after the
+// processor check: everything here stays in this file.
+#include <immintrin.h>
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <utility>
+
+#include "raster/raster_state.h"
+#include "raster/span_family.h"
+#include "raster/span_rows.h"
+#include "raster/ulp_run.h"
+
+namespace {
+
+// 0, step, 2 step, ... 7 step, each modulo 2^32.
+__m256i ramp8(uint32_t step) {
+    return _mm256_mullo_epi32(_mm256_set1_epi32(int32_t(step)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+__m256i lane_of(__m128i v, int lane) {
+    switch (lane) {
+        case 0: return _mm256_broadcastd_epi32(v);
+        case 1: return _mm256_broadcastd_epi32(_mm_shuffle_epi32(v, 0x55));
+        case 2: return _mm256_broadcastd_epi32(_mm_shuffle_epi32(v, 0xAA));
+        default: return _mm256_broadcastd_epi32(_mm_shuffle_epi32(v, 0xFF));
+    }
+}
+
+__m256i halves(__m256i a, __m256i b) {
+    const __m256i mask = _mm256_set1_epi32(0x7F7F7F);
+    return _mm256_add_epi32(_mm256_and_si256(_mm256_srli_epi32(a, 1), mask), _mm256_and_si256(_mm256_srli_epi32(b, 1), mask));
+}
+
+__m256i low_channels(__m256i colours) { return _mm256_and_si256(colours, _mm256_set1_epi32(0xFFFFFF)); }
+
+__m256i pack_channels(__m256i r, __m256i g, __m256i b) {
+    return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_slli_epi32(g, 8)), b);
+}
+
+// The light registers of eight pixels, one vector a channel.
+struct light_lanes {
+    __m256i red, green, blue;
+};
+
+// Integer part of a light register held to 0..255 (the four-pixel form's saturating packs).
+__m256i light_byte(__m256i registers) {
+    return _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(registers, 16), _mm256_setzero_si256()), _mm256_set1_epi32(255));
+}
+
+__m256i light_colours(const light_lanes& l) {
+    return pack_channels(light_byte(l.red), light_byte(l.green), light_byte(l.blue));
+}
+
+// ((c >> 1) x (l >> 1)) >> 6 per channel, or (c x (l >> 1)) >> 7 on a BLEND50 maps mix; the half light is
+// the register shifted by 17 and held to 0..127. Products stay below 2^15, so 16-bit multiplies are exact.
+template <bool OfHalf>
+__m256i light_mix_3ds(__m256i c, const light_lanes& l) {
+    const __m256i zero = _mm256_setzero_si256(), top = _mm256_set1_epi32(127), byte = _mm256_set1_epi32(0xFF);
+    auto channel = [&](__m256i reg, int shift) {
+        const __m256i half_light = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(reg, 17), zero), top);
+        __m256i colour = _mm256_and_si256(_mm256_srli_epi32(c, shift), byte);
+        if constexpr (!OfHalf) colour = _mm256_srli_epi32(colour, 1);
+        return _mm256_srli_epi32(_mm256_mullo_epi16(colour, half_light), OfHalf ? 7 : 6);
+    };
+    return pack_channels(channel(l.red, 16), channel(l.green, 8), channel(l.blue, 0));
+}
+
+template <int32_t Mix>
+__m256i light_mix(__m256i c, __m256i l) {
+    if constexpr (Mix == MIX_ADD) return low_channels(_mm256_adds_epu8(c, l));
+    else if constexpr (Mix == MIX_SUB) return low_channels(_mm256_subs_epu8(c, l));
+    else {
+        static_assert(Mix == MIX_BLEND50);
+        return halves(c, l);
+    }
+}
+
+template <int32_t Mix>
+__m256i maps_mix(__m256i t, __m256i e) {
+    if constexpr (Mix == MIX_ADD) return low_channels(_mm256_adds_epu8(t, e));
+    else if constexpr (Mix == MIX_TEXSUBENV) return low_channels(_mm256_subs_epu8(t, e));
+    else if constexpr (Mix == MIX_ENVSUBTEX) return low_channels(_mm256_subs_epu8(e, t));
+    else {
+        static_assert(Mix == MIX_BLEND50);
+        return halves(t, e);
+    }
+}
+
+__m256i blend_add(__m256i a, __m256i b) {
+    const __m256i mask = _mm256_set1_epi32(0xFEFEFF);
+    const __m256i sum = _mm256_add_epi32(_mm256_and_si256(a, mask), _mm256_and_si256(b, mask));
+    const __m256i carry = _mm256_and_si256(sum, _mm256_set1_epi32(0x1010100));
+    return _mm256_or_si256(sum, _mm256_sub_epi32(carry, _mm256_srli_epi32(carry, 8)));
+}
+
+// The member's rows eight pixels at a time: the walk of the four-pixel form with wider groups and
+// hardware gathers for the texels. The last group's lanes past the end are read and written back
+// unchanged (the buffers keep spare entries after their last row).
+template <span_kind K>
+void walk_eights(const raster_state& s, span_rows& w) {
+    constexpr bool tex = uses_texture(K.colour);
+    constexpr bool env = uses_env(K.colour);
+    constexpr bool lit = uses_light(K);
+
+    const int32_t width = s.width;
+    const int32_t* const row_offsets = s.row_offsets;
+    uint32_t* const pixels = s.pixels;
+    uint32_t* const depths = s.depth;
+    const __m256 offset = _mm256_set1_ps(s.depth_offset);
+    const int* const texels = reinterpret_cast<const int*>(s.texels);
+    const __m256i u_mask = _mm256_set1_epi32(s.u_mask), v_mask = _mm256_set1_epi32(s.v_mask);
+    const __m128i shift = _mm_cvtsi32_si128(s.width_shift);
+    const int* const env_texels = reinterpret_cast<const int*>(s.env_texels);
+    const __m128i env_shift = _mm_cvtsi32_si128(s.env_width_shift);
+    const __m256i env_last = _mm256_set1_epi32(s.env_last);
+    const __m256i fill = _mm256_set1_epi32(int32_t(s.fill_colour));
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), zero = _mm256_setzero_si256();
+    const __m256i eight = _mm256_set1_epi32(8);
+
+    int64_t left_x = w.left_x, right_x = w.right_x;
+    const int64_t left_slope = w.left_slope, right_slope = w.right_slope;
+    float left_z = w.z;
+    const float z_row = w.z_row, z_step = w.z_step;
+    // Row starts as the four-pixel form keeps them: (u, v, env u, env v) and (blue, green, red, 0).
+    __m128i coords = _mm_setr_epi32(int32_t(w.u), int32_t(w.v), int32_t(w.env_u), int32_t(w.env_v));
+    const __m128i coords_row = _mm_setr_epi32(int32_t(w.u_row), int32_t(w.v_row), int32_t(w.env_u_row), int32_t(w.env_v_row));
+    const __m128i coords_step = _mm_setr_epi32(int32_t(w.u_step), int32_t(w.v_step), int32_t(w.env_u_step), int32_t(w.env_v_step));
+    __m128i light = _mm_setr_epi32(int32_t(w.blue), int32_t(w.green), int32_t(w.red), 0);
+    const __m128i light_row = _mm_setr_epi32(int32_t(w.blue_row), int32_t(w.green_row), int32_t(w.red_row), 0);
+    const __m128i light_step = _mm_setr_epi32(int32_t(w.blue_step), int32_t(w.green_step), int32_t(w.red_step), 0);
+    const __m256i u_ramp = ramp8(w.u_step), v_ramp = ramp8(w.v_step);
+    const __m256i eu_ramp = ramp8(w.env_u_step), ev_ramp = ramp8(w.env_v_step);
+    const __m256i red_ramp = ramp8(w.red_step), green_ramp = ramp8(w.green_step), blue_ramp = ramp8(w.blue_step);
+    const __m256i u_group = _mm256_set1_epi32(int32_t(8 * w.u_step)), v_group = _mm256_set1_epi32(int32_t(8 * w.v_step));
+    const __m256i eu_group = _mm256_set1_epi32(int32_t(8 * w.env_u_step));
+    const __m256i ev_group = _mm256_set1_epi32(int32_t(8 * w.env_v_step));
+    const __m256i red_group = _mm256_set1_epi32(int32_t(8 * w.red_step));
+    const __m256i green_group = _mm256_set1_epi32(int32_t(8 * w.green_step));
+    const __m256i blue_group = _mm256_set1_epi32(int32_t(8 * w.blue_step));
+    ulp_run depth_steps(z_step);
+    __m256i z_ramp = _mm256_setzero_si256(), z_group = _mm256_setzero_si256();
+    int32_t ramp_ulps = 0;
+
+    const int32_t end_row = w.end;
+    for (int32_t row = w.row; row < end_row; ++row) {
+        int64_t first = (left_x + 65535) >> 16;
+        int64_t end = (right_x + 65535) >> 16;
+        float z = left_z;
+        __m128i c = coords, l = light;
+        if (first < 0) {
+            const __m128i n = _mm_set1_epi32(int32_t(uint32_t(-first)));
+            z += z_step * float(-first);
+            c = _mm_add_epi32(c, _mm_mullo_epi32(coords_step, n));
+            if constexpr (lit) l = _mm_add_epi32(l, _mm_mullo_epi32(light_step, n));
+            first = 0;
+        }
+        if (end > width) end = width;
+
+        if (first < end) {
+            uint32_t* const pixel = pixels + row_offsets[row] + first;
+            uint32_t* const depth = depths + row_offsets[row] + first;
+            const int64_t count = end - first;
+            const int32_t z_bits = std::bit_cast<int32_t>(z);
+            const bool exact_steps = depth_steps.hold(z_bits, count - 1);
+            if (exact_steps && depth_steps.ulps != ramp_ulps) {
+                ramp_ulps = depth_steps.ulps;
+                z_ramp = ramp8(uint32_t(ramp_ulps));
+                z_group = _mm256_set1_epi32(8 * ramp_ulps);
+            }
+            __m256i zs = _mm256_add_epi32(_mm256_set1_epi32(z_bits), z_ramp);
+            __m256i us = _mm256_add_epi32(lane_of(c, 0), u_ramp);
+            __m256i vs = _mm256_add_epi32(lane_of(c, 1), v_ramp);
+            __m256i eus = _mm256_add_epi32(lane_of(c, 2), eu_ramp);
+            __m256i evs = _mm256_add_epi32(lane_of(c, 3), ev_ramp);
+            light_lanes lights{_mm256_add_epi32(lane_of(l, 2), red_ramp), _mm256_add_epi32(lane_of(l, 1), green_ramp),
+                               _mm256_add_epi32(lane_of(l, 0), blue_ramp)};
+
+            // Lane k of the group at i is inside the span while count - i - k > 0.
+            __m256i remaining = _mm256_sub_epi32(_mm256_set1_epi32(int32_t(count)), lane);
+            for (int64_t i = 0; i < count; i += 8) {
+                __m256 z_lanes;
+                if (exact_steps) {
+                    z_lanes = _mm256_castsi256_ps(zs);
+                    zs = _mm256_add_epi32(zs, z_group);
+                } else {
+                    const float z1 = z + z_step, z2 = z1 + z_step, z3 = z2 + z_step, z4 = z3 + z_step;
+                    const float z5 = z4 + z_step, z6 = z5 + z_step, z7 = z6 + z_step;
+                    z_lanes = _mm256_setr_ps(z, z1, z2, z3, z4, z5, z6, z7);
+                    z = z7 + z_step;
+                }
+                const __m256i values = _mm256_castps_si256(_mm256_add_ps(offset, z_lanes));
+                __m256i* const depth_group = reinterpret_cast<__m256i*>(depth + i);
+                const __m256i old_depths = _mm256_loadu_si256(depth_group);
+                const __m256i pass =
+                    _mm256_and_si256(_mm256_cmpgt_epi32(values, old_depths), _mm256_cmpgt_epi32(remaining, zero));
+                remaining = _mm256_sub_epi32(remaining, eight);
+
+                __m256i texel_lanes = zero, env_lanes = zero;
+                if constexpr (tex) {
+                    const __m256i texel_row = _mm256_sll_epi32(_mm256_and_si256(_mm256_srai_epi32(vs, 16), v_mask), shift);
+                    const __m256i index = _mm256_add_epi32(texel_row, _mm256_and_si256(_mm256_srai_epi32(us, 16), u_mask));
+                    texel_lanes = _mm256_i32gather_epi32(texels, index, 4);
+                }
+                if constexpr (env) {
+                    // Past the right edge the coordinates run into the next row; reads stay inside the map.
+                    __m256i index = _mm256_add_epi32(_mm256_sll_epi32(_mm256_srai_epi32(evs, 16), env_shift),
+                                                     _mm256_srai_epi32(eus, 16));
+                    index = _mm256_min_epi32(_mm256_max_epi32(index, zero), env_last);
+                    env_lanes = _mm256_i32gather_epi32(env_texels, index, 4);
+                }
+
+                __m256i colours;
+                if constexpr (K.colour == colour_source::fill) {
+                    colours = fill;
+                } else if constexpr (K.colour == colour_source::light) {
+                    colours = light_colours(lights);
+                } else {
+                    if constexpr (K.colour == colour_source::texel) colours = texel_lanes;
+                    else if constexpr (K.colour == colour_source::env) colours = env_lanes;
+                    else colours = maps_mix<K.maps_mix>(texel_lanes, env_lanes);
+                    if constexpr (K.light_mix == MIX_BLEND3DS)
+                        colours = light_mix_3ds<K.maps_mix == MIX_BLEND50>(colours, lights);
+                    else if constexpr (K.light_mix != 0)
+                        colours = light_mix<K.light_mix>(colours, light_colours(lights));
+                }
+
+                __m256i* const pixel_group = reinterpret_cast<__m256i*>(pixel + i);
+                const __m256i old_pixels = _mm256_loadu_si256(pixel_group);
+                if constexpr (K.blend == blend_kind::add) colours = blend_add(colours, old_pixels);
+                else if constexpr (K.blend == blend_kind::half) colours = halves(colours, old_pixels);
+                _mm256_storeu_si256(pixel_group, _mm256_blendv_epi8(old_pixels, colours, pass));
+                if constexpr (K.writes_depth) _mm256_storeu_si256(depth_group, _mm256_blendv_epi8(old_depths, values, pass));
+
+                if constexpr (tex) us = _mm256_add_epi32(us, u_group), vs = _mm256_add_epi32(vs, v_group);
+                if constexpr (env) eus = _mm256_add_epi32(eus, eu_group), evs = _mm256_add_epi32(evs, ev_group);
+                if constexpr (lit) {
+                    lights.red = _mm256_add_epi32(lights.red, red_group);
+                    lights.green = _mm256_add_epi32(lights.green, green_group);
+                    lights.blue = _mm256_add_epi32(lights.blue, blue_group);
+                }
+            }
+        }
+
+        left_x += left_slope;
+        right_x += right_slope;
+        left_z += z_row;
+        coords = _mm_add_epi32(coords, coords_row);
+        light = _mm_add_epi32(light, light_row);
+    }
+
+    w.left_x = left_x;
+    w.right_x = right_x;
+    w.z = left_z;
+    w.u = uint32_t(_mm_extract_epi32(coords, 0)), w.v = uint32_t(_mm_extract_epi32(coords, 1));
+    w.env_u = uint32_t(_mm_extract_epi32(coords, 2)), w.env_v = uint32_t(_mm_extract_epi32(coords, 3));
+    w.blue = uint32_t(_mm_extract_epi32(light, 0)), w.green = uint32_t(_mm_extract_epi32(light, 1));
+    w.red = uint32_t(_mm_extract_epi32(light, 2));
+}
+
+template <span_kind K>
+void fill_eights(span_rows& w) {
+    walk_eights<K>(raster, w);
+}
+
+// The member's eight-pixel routine, or none: the table look-ups go pixel by pixel in every form.
+template <span_kind K>
+constexpr span_routine eight_form() {
+    if constexpr (in_groups(K) && K.blend != blend_kind::nothing) return &fill_eights<K>;
+    else return nullptr;
+}
+
+template <std::size_t... I>
+constexpr std::array<span_routine, SPAN_MEMBER_COUNT> make_routines(std::index_sequence<I...>) {
+    return {eight_form<span_member_kinds[I]>()...};
+}
+
+constexpr std::array<span_routine, SPAN_MEMBER_COUNT> routines = make_routines(std::make_index_sequence<SPAN_MEMBER_COUNT>{});
+
+}  // namespace
+
+const std::array<span_routine, SPAN_MEMBER_COUNT>& span_routines_avx2() { return routines; }
