@@ -23,7 +23,7 @@ constexpr int32_t FRAMES = 1000000;  // frame times step by one frame for the wh
 
 struct particle_scene {
     imagebuffer frame{320, 240};
-    depthbuffer depth{320, 240};
+    draw_context context;
     texture sprite;
     std::vector<uint32_t> texels;
     scene_player scene;
@@ -31,7 +31,7 @@ struct particle_scene {
     int64_t step = 0;
 
     particle_scene() {
-        set_target(frame, depth);
+        set_frame(context, frame);
         sprite.width = sprite.height = 16;
         sprite.count = 16 * 16;
         texels.resize(16 * 16);
@@ -77,7 +77,7 @@ struct particle_scene {
         scene.set_imagebuffer(&frame);
         scene.set_time(0.0, 1.0);
         scene.frame_count = FRAMES + 1;
-        scene.init();
+        scene.init(context);
         math_init();
         for (int i = 0; i < 60; ++i) next_frame();
     }
@@ -85,7 +85,7 @@ struct particle_scene {
     double next_time() { return static_cast<double>(++step % FRAMES) / FRAMES; }
     void next_frame() {
         frame.clear(0);
-        scene.render(next_time());
+        scene.render(context, next_time());
     }
     int live() const {
         return static_cast<int>(std::count_if(system->state.particles.begin(), system->state.particles.end(),

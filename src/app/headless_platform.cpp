@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "raster/rasterizer.h"
 
 headless_platform::headless_platform(int32_t fps) : fps_(fps) { clock_.set(0); }
 
@@ -18,9 +17,6 @@ void headless_platform::set_frames_presented(int64_t index) {
 imagebuffer* headless_platform::display_create(const intro_settings& settings) {
     frame_ = std::make_unique<imagebuffer>(settings.width, settings.height);
     frame_->clear(0);
-    depth_ = std::make_unique<depthbuffer>(settings.width, settings.height);
-    depth_->fill(0);
-    set_target(*frame_, *depth_);
     return frame_.get();
 }
 

@@ -57,7 +57,6 @@ private:
     int32_t fps_;
     simulated_ticks clock_;
     std::unique_ptr<imagebuffer> frame_;
-    std::unique_ptr<depthbuffer> depth_;
     frame_sink sink_;
     volume_sink volume_sink_;
     int64_t presented_ = 0;

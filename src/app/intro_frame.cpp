@@ -13,7 +13,7 @@ void draw_loop_layers(double t) {
     const int32_t top = top_bar.picture.height;
     const int32_t bottom = bottom_bar.picture.height;
     fill_pixels(frame.pixels + top * frame.width, 0, static_cast<uint32_t>((frame.height - bottom - top) * frame.width));
-    scene.render(scene_time(t));
+    scene.render(scene_context, scene_time(t));
     render_if_active(bump_layer, t);
     for (TextScroller2D& s : scrollers) render_if_active(s, t);
     for (quadro2D& q : logos) render_if_active(q, t);

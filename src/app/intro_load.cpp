@@ -109,10 +109,11 @@ void intro_load(intro_platform& platform, const intro_settings& settings) {
     bump_layer.set_heightmap_buffer(*frame_buffer);
     bump_layer.init();
 
+    set_frame(scene_context, *frame_buffer);
     scene.set_imagebuffer(frame_buffer);
     load_scene(scene, data_path("marelo").c_str());
     scene.set_time(0, 1);
-    scene.init();
+    scene.init(scene_context);
 
     load_scrollers(top, bottom);
     load_logos();

@@ -9,6 +9,7 @@ std::array<flash2D, 3> loop_flashes;
 std::array<quadro2D, 12> tiles;
 std::array<quadro2D, 3> logos;
 scene_player scene;
+draw_context scene_context;
 std::array<TextScroller2D, 3> scrollers;
 
 intro_platform* show_platform = nullptr;
@@ -43,6 +44,7 @@ void reset_show_objects() {
     tiles = {};
     logos = {};
     scene = scene_player();
+    scene_context = draw_context();
     scrollers = {};
     delete layer_buffer;
     layer_buffer = nullptr;

@@ -3,6 +3,7 @@
 
 #include "app/demo_timer.h"
 #include "app/intro_platform.h"
+#include "engine3d/draw_context.h"
 #include "engine3d/scene_player.h"
 #include "fx2d/TextScroller2D.h"
 #include "fx2d/bump2D.h"
@@ -20,6 +21,8 @@ extern std::array<flash2D, 3> loop_flashes;
 extern std::array<quadro2D, 12> tiles;
 extern std::array<quadro2D, 3> logos;
 extern scene_player scene;
+// What the scene draws with: the frame as its target, the depth buffer, the rasterizer's registers.
+extern draw_context scene_context;
 extern std::array<TextScroller2D, 3> scrollers;
 
 // The surroundings and settings given to intro_load, and the two buffers: the frame (the platform's)

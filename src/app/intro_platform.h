@@ -28,8 +28,8 @@ public:
     // The millisecond count that the show's clocks read: the wall clock, or a simulated one.
     virtual tick_source& ticks() = 0;
 
-    // Display: creates the frame imagebuffer and the depthbuffer, hands both to the rasterizer, and
-    // returns the frame imagebuffer (owned by the platform). Presents the frame each time it is asked.
+    // Display: creates the frame imagebuffer and returns it (owned by the platform). Presents the frame
+    // each time it is asked.
     virtual imagebuffer* display_create(const intro_settings& settings) = 0;
     virtual void display_present() = 0;
 

@@ -18,7 +18,7 @@ void save_show(show_snapshot& into) {
     if (!show_settings.sound_off) into.master_volume = show_platform->sound_get_master_volume();
     into.frame.assign(frame_buffer->pixels, frame_buffer->pixels + frame_buffer->count);
     into.layer.assign(layer_buffer->pixels, layer_buffer->pixels + layer_buffer->count);
-    scene.save_state(into.scene);
+    scene.save_state(scene_context, into.scene);
 }
 
 void restore_show(const show_snapshot& from) {
@@ -33,5 +33,5 @@ void restore_show(const show_snapshot& from) {
     if (!show_settings.sound_off) show_platform->sound_set_master_volume(from.master_volume);
     std::copy(from.frame.begin(), from.frame.end(), frame_buffer->pixels);
     std::copy(from.layer.begin(), from.layer.end(), layer_buffer->pixels);
-    scene.restore_state(from.scene);
+    scene.restore_state(scene_context, from.scene);
 }

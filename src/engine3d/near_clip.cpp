@@ -35,7 +35,7 @@ void crossing(corner3D& out, const vertex3D& va, const corner3D& ca, const verte
 
 }  // namespace
 
-void draw_clipped(const face3D& face, const material& m, triangle_routine draw) {
+void draw_clipped(const raster_state& raster, const face3D& face, const material& m, triangle_routine draw) {
     const corner3D* poly[4];
     int n = 0;
     int made = 0;
@@ -58,6 +58,6 @@ void draw_clipped(const face3D& face, const material& m, triangle_routine draw) 
         }
     }
     if (n < 3) return;  // all three behind the plane
-    draw(poly[0], poly[1], poly[2]);
-    if (n == 4) draw(poly[2], poly[3], poly[0]);
+    draw(raster, poly[0], poly[1], poly[2]);
+    if (n == 4) draw(raster, poly[2], poly[3], poly[0]);
 }

@@ -33,7 +33,7 @@ scene_camera* scene_player::select_camera(float t) { return ::select_camera(came
 
 // The vertex stamps are left alone: frame_stamp only grows (or starts afresh with every vertex stamp), so
 // after a restore every stamp is older than the next frame's, as it was after the save.
-void scene_player::save_state(scene_snapshot& into) const {
+void scene_player::save_state(const draw_context& context, scene_snapshot& into) const {
     into.depth_phase = depth_phase;
     std::size_t n = 0;
     for (const auto& o : objects) {
@@ -44,10 +44,10 @@ void scene_player::save_state(scene_snapshot& into) const {
         ++n;
     }
     into.particles.resize(n);
-    save_depth(into.depth);
+    save_depth(context.raster, into.depth);
 }
 
-void scene_player::restore_state(const scene_snapshot& from) {
+void scene_player::restore_state(draw_context& context, const scene_snapshot& from) {
     depth_phase = from.depth_phase;
     std::size_t n = 0;
     for (auto& o : objects) {
@@ -57,7 +57,7 @@ void scene_player::restore_state(const scene_snapshot& from) {
             fatal_error(error_owner(), "scene_player: the saved state has fewer particle systems than the scene");
         system->state = from.particles[n++];
     }
-    restore_depth(from.depth);
+    restore_depth(context.raster, from.depth);
 }
 
 void scene_player::prepare_materials() {
@@ -83,7 +83,7 @@ void scene_player::link_objects() {
     }
 }
 
-void scene_player::init() {
+void scene_player::init(draw_context& /*context*/) {
     if (target_ == nullptr) fatal_error(error_owner(), "scene_player: init() error: imagebuffer not assigned");
     prepare_materials();
     for (omni_light& l : lights) l.prepare();
@@ -116,23 +116,23 @@ void scene_player::init() {
 // The depth buffer is cleared when a pass starts and when it passes a quarter, a half and three quarters,
 // in the first pass after init, and again in every pass that starts with the offset past
 // depth_renew_offset. In the passes between, the offset keeps growing and no frame clears anything.
-void scene_player::update_depth_phase(double f) {
-    if (f < previous_fraction_ && depth_offset() >= depth_renew_offset) depth_phase = -1;
+void scene_player::update_depth_phase(raster_state& raster, double f) {
+    if (f < previous_fraction_ && depth_offset(raster) >= depth_renew_offset) depth_phase = -1;
     previous_fraction_ = f;
     if (depth_phase < 0) {
         depth_phase = 0;
-        clear_depth(-1.0f);
+        clear_depth(raster, -1.0f);
     }
     static constexpr double phase_start[3] = {0.25, 0.5, 0.75};
     for (int p = 0; p < 3; ++p) {
         if (f > phase_start[p] && depth_phase == p) {
             depth_phase = p + 1;
-            clear_depth(-1.0f);
+            clear_depth(raster, -1.0f);
         }
     }
 }
 
-void scene_player::render(double t) {
+void scene_player::render(draw_context& context, double t) {
     if (target_ == nullptr) return;
     const double span = end_ - start_;
     const double f = span > 0.0 ? (t - start_) / span : 0.0;
@@ -150,8 +150,9 @@ void scene_player::render(double t) {
     frame_view.inv_near_distance = 1.0f / camera->near_distance;
     camera->update(frame_time);
 
-    update_depth_phase(f);
-    set_depth_step(camera->near_distance, camera->far_distance);
+    raster_state& raster = context.raster;
+    update_depth_phase(raster, f);
+    set_depth_step(raster, camera->near_distance, camera->far_distance);
 
     for (omni_light& l : lights) l.update(frame_time, *camera);
     // A show left looping for months (days, unthrottled) would carry frame_stamp past its range.
@@ -159,9 +160,9 @@ void scene_player::render(double t) {
     frame_stamp += 4;
     for (auto& o : objects) o->draw(frame_time, *camera, lights.data());
 
-    begin_drawing();
-    draw_batches();
-    end_frame();
+    begin_drawing(raster);
+    draw_batches(raster);
+    end_frame(raster);
 }
 
 // Every vertex stamp back to 0 and the frame stamp with them: each vertex is transformed and lit afresh
@@ -179,28 +180,28 @@ void scene_player::restart_stamps() {
 
 namespace {
 
-void draw_face(const face3D& face, const material& m, triangle_routine draw) {
+void draw_face(const raster_state& raster, const face3D& face, const material& m, triangle_routine draw) {
     if ((face.vertices[0]->stamp | face.vertices[1]->stamp | face.vertices[2]->stamp) & VERTEX_CLIPPED) {
-        draw_clipped(face, m, draw);
+        draw_clipped(raster, face, m, draw);
     } else {
-        draw(face.corners[0], face.corners[1], face.corners[2]);
+        draw(raster, face.corners[0], face.corners[1], face.corners[2]);
     }
 }
 
 }  // namespace
 
-void scene_player::draw_batches() {
+void scene_player::draw_batches(raster_state& raster) {
     for (material& m : materials) {
         const int32_t count = static_cast<int32_t>(m.face_cursor - m.faces);
         if (count == 0 || (m.flags & MATERIAL_TRANSPARENT)) continue;
         if (m.zsorting) sort_nearest_first(m.faces, count);
-        const triangle_routine draw = select_material(&m);
-        for (int32_t i = 0; i < count; ++i) draw_face(*m.faces[i], m, draw);
+        const triangle_routine draw = select_material(raster, &m);
+        for (int32_t i = 0; i < count; ++i) draw_face(raster, *m.faces[i], m, draw);
     }
     if (deferred_list.size() == 0) return;
     sort_farthest_first(deferred_list.begin(), deferred_list.size());
     for (face3D* face : deferred_list) {
         material& m = *face->mat;
-        draw_face(*face, m, select_material(&m));
+        draw_face(raster, *face, m, select_material(raster, &m));
     }
 }

@@ -260,15 +260,10 @@ void walk_eights(const raster_state& s, span_rows& w) {
     w.red = uint32_t(_mm_extract_epi32(light, 2));
 }
 
-template <span_kind K>
-void fill_eights(span_rows& w) {
-    walk_eights<K>(raster, w);
-}
-
 // The member's eight-pixel routine, or none: the table look-ups go pixel by pixel in every form.
 template <span_kind K>
 constexpr span_routine eight_form() {
-    if constexpr (in_groups(K) && K.blend != blend_kind::nothing) return &fill_eights<K>;
+    if constexpr (in_groups(K) && K.blend != blend_kind::nothing) return &walk_eights<K>;
     else return nullptr;
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/find_mode.h"
 #include "display/imagebuffer.h"
-#include "raster/rasterizer.h"
 
 #include <gtest/gtest.h>
 
@@ -95,16 +94,12 @@ TEST_F(display_fixture, NoSettingsCreateNothing) {
     display_release();
 }
 
-TEST_F(display_fixture, CreatesClearedBuffersOfTheModeSize) {
+TEST_F(display_fixture, CreatesAClearedFrameOfTheModeSize) {
     imagebuffer* frame = create(format_x8r8g8b8, 320, 240);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->width, 320);
     EXPECT_EQ(frame->height, 240);
     for (int32_t i = 0; i < frame->count; ++i) ASSERT_EQ(frame->pixels[i], 0u);
-    depthbuffer* depth = display_depthbuffer();
-    ASSERT_NE(depth, nullptr);
-    EXPECT_EQ(depth->count, 320 * 240);
-    for (int32_t i = 0; i < depth->count; ++i) ASSERT_EQ(depth->data[i], 0u);
 }
 
 TEST_F(display_fixture, ThirtyTwoBitModeShowsTheFrameExactly) {
@@ -163,31 +158,3 @@ TEST_F(display_fixture, ALargerWindowShowsWholeMultiplesCentredOnBlack) {
         }
 }
 
-TEST_F(display_fixture, HandsTheBuffersToTheRasterizer) {
-    // Leave the rasterizer mid-frame with a material current, as a previous display would.
-    imagebuffer stale_frame(8, 8);
-    depthbuffer stale_depth(8, 8);
-    set_target(stale_frame, stale_depth);
-    material rgb = rgb_material();
-    prepare_material(rgb);
-    begin_drawing();
-    select_material(&rgb);
-
-    imagebuffer* frame = create(format_x8r8g8b8, 320, 240);
-    ASSERT_NE(frame, nullptr);
-    frame->clear(0);
-    display_depthbuffer()->fill(0);
-    // A lit triangle drawn now lands in the display's frame, at its own rows, past its depth test.
-    begin_drawing();
-    corner3D a, b, c;
-    for (corner3D* k : {&a, &b, &c}) {
-        k->depth = 1.0f;
-        k->red = k->green = k->blue = 200.0f * 65536.0f;
-    }
-    a.x = 100, a.y = 200, b.x = 140, b.y = 200, c.x = 100, c.y = 230;
-    select_material(&rgb)(&a, &b, &c);
-    end_frame();
-    EXPECT_EQ(frame->pixels[frame->row_offsets[205] + 105], 0xC8C8C8u);
-    EXPECT_EQ(frame->pixels[frame->row_offsets[195] + 105], 0u);
-    EXPECT_EQ(stale_frame.pixels[0], 0u);
-}

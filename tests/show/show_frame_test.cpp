@@ -151,7 +151,7 @@ TEST(ShowFrame, SceneRunsSixTimesPerLoop) {
         // only the composition of a frame resets, and the depth offset that grows from frame to frame
         // can tip a flare pixel lying on a surface.
         frame_buffer->clear(0);
-        clear_depth(-1.0f);
+        clear_depth(scene_context.raster, -1.0f);
         draw_loop_layers(t);
         return rows_of(frame, top_bar.picture.height, frame.height - bottom_bar.picture.height);
     };

@@ -40,8 +40,8 @@ bool write_frame(const std::string& path, const imagebuffer& frame) {
 
 int run_scene(const render_options& options) {
     imagebuffer frame(kWidth, kHeight);
-    depthbuffer depth(kWidth, kHeight);
-    set_target(frame, depth);
+    draw_context context;
+    set_frame(context, frame);
     math_init();
 
     // The loader's own message does not say which file it missed.
@@ -55,7 +55,7 @@ int run_scene(const render_options& options) {
     const auto load_start = std::chrono::steady_clock::now();
     load_scene(scene, options.scene.c_str());
     scene.set_time(0, 1);
-    scene.init();
+    scene.init(context);
     add_framing_camera(scene);
     const auto frames_start = std::chrono::steady_clock::now();
     // The machine may be shared: the processor time the frames took says more than the clock.
@@ -63,7 +63,7 @@ int run_scene(const render_options& options) {
 
     if (options.at) {
         frame.clear(0);
-        scene.render(scene_fraction(scene, *options.at, options.scene_fps));
+        scene.render(context, scene_fraction(scene, *options.at, options.scene_fps));
         return write_frame(options.output, frame) ? 0 : 1;
     }
 
@@ -82,7 +82,7 @@ int run_scene(const render_options& options) {
     int64_t drawn = 0;
     for (int64_t n = first; n <= last; ++n, ++drawn) {
         frame.clear(0);
-        scene.render(scene_fraction(scene, static_cast<double>(n) / options.fps, options.scene_fps));
+        scene.render(context, scene_fraction(scene, static_cast<double>(n) / options.fps, options.scene_fps));
         if (options.out_dir.empty()) continue;
         char name[48];
         std::snprintf(name, sizeof name, "frame_%0*lld.png", digits, static_cast<long long>(n));

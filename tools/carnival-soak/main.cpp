@@ -18,6 +18,7 @@
 
 #include "app/headless_platform.h"
 #include "app/intro.h"
+#include "app/intro_objects.h"
 #include "base/program_folder.h"
 #include "base/word_hash.h"
 #include "option_numbers.h"
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
 
     headless_platform platform(fps);
     platform.set_frame_sink([&](const imagebuffer& frame, int64_t index) {
-        hour_offset = std::max(hour_offset, depth_offset());
+        hour_offset = std::max(hour_offset, depth_offset(scene_context.raster));
         const int64_t moment = index % pass_frames;
         const bool sampled = moment % fps == 0;
         std::vector<uint32_t>& kept = first_frames[static_cast<std::size_t>(moment / fps)];

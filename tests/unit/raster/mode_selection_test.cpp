@@ -105,7 +105,7 @@ TEST_F(materials, follow_the_mode_table) {
         material m = make(c.lit, c.textured, c.env_mapped, c.type);
         if (!c.draws) {
             EXPECT_EQ(m.triangle, draw_nothing);
-            EXPECT_EQ(select_material(&m), draw_nothing);
+            EXPECT_EQ(select_material(raster, &m), draw_nothing);
             continue;
         }
         EXPECT_EQ(m.span, find_span(c.span));
