@@ -1,9 +1,10 @@
 // The rasterizer against Mesa's llvmpipe (through OSMesa), one thread each, on the same work in one run:
 // 320x240, a 256x256 texture sampled nearest, add blend, depth test. (a) four full-screen layers a frame;
-// (b) 20 000 triangles of about 32 pixels a frame. The two take turns, round after round, so that both
-// see the same moment of a shared machine, and each round is timed by the CPU time of the drawing thread,
-// which other programs on the machine do not lengthen; the medians and the median of the per-round
-// ratios are printed.
+// (b) 20 000 triangles of about 32 pixels a frame. The rasterizer runs in each form of its span routines
+// (SSE2, and AVX2 where the processor has it). They take turns, round after round, so that all see the
+// same moment of a shared machine, and each round is timed by the CPU time of the drawing thread, which
+// other programs on the machine do not lengthen; the medians and the medians of the per-round ratios to
+// llvmpipe are printed.
 #include <GL/osmesa.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <random>
 #include <vector>
 
+#include "base/simd_form.h"
 #include "display/imagebuffer.h"
 #include "display/texture.h"
 #include "raster/corner3d.h"
@@ -99,7 +101,7 @@ double frames_per_second(const char* who, const std::function<void()>& frame) {
 
 class ours {
 public:
-    explicit ours(const std::vector<uint32_t>& texels) {
+    ours(const std::vector<uint32_t>& texels, simd_form form) {
         tex_.width = tex_.height = TEX;
         tex_.count = TEX * TEX;
         tex_.storage = texels;
@@ -109,6 +111,7 @@ public:
         material_.trasparency_type = MIX_ADD;
         prepare_material(material_);
         set_target(raster_, frame_, depth_);
+        raster_.form = form;
         set_depth_step(raster_, 1.0f, 100.0f);
         clear_depth(raster_, -1.0f);
         frame_.clear(0);
@@ -230,23 +233,33 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Alternating rounds of the two on one work; prints rates in units per second (pixels or triangles).
+// Alternating rounds on one work; prints rates in units per second (pixels or triangles).
 void compare(const char* title, const std::vector<work_triangle>& work, double units_per_frame, const char* unit,
-             ours& a, llvmpipe& b) {
-    a.load(work);
+             std::vector<ours*> forms, llvmpipe& b) {
+    for (ours* a : forms) a->load(work);
     b.load(work);
-    std::vector<double> rate_a, rate_b, ratio;
+    std::vector<std::vector<double>> rate_a(forms.size()), ratio(forms.size());
+    std::vector<double> rate_b;
     for (int round = 0; round < ROUNDS; ++round) {
-        const double fa = frames_per_second("the rasterizer", [&] { a.frame(); });
+        std::vector<double> fa;
+        for (ours* a : forms) fa.push_back(frames_per_second("the rasterizer", [&] { a->frame(); }));
         const double fb = frames_per_second("llvmpipe", [&] { b.frame(); });
-        rate_a.push_back(fa * units_per_frame / 1e6);
         rate_b.push_back(fb * units_per_frame / 1e6);
-        ratio.push_back(fa / fb);
+        for (std::size_t k = 0; k < forms.size(); ++k) {
+            rate_a[k].push_back(fa[k] * units_per_frame / 1e6);
+            ratio[k].push_back(fa[k] / fb);
+        }
     }
-    std::printf("%-44s %10.2f %10.2f %8.2f   (%s)\n", title, median(rate_a), median(rate_b), median(ratio), unit);
-    if (a.drawn() == 0 || b.drawn() == 0) {
-        std::fprintf(stderr, "peer_bench: %s: the %s target stayed black\n", title, a.drawn() == 0 ? "rasterizer's" : "llvmpipe");
-        std::exit(1);
+    std::printf("%-44s", title);
+    for (std::size_t k = 0; k < forms.size(); ++k) std::printf(" %10.2f", median(rate_a[k]));
+    std::printf(" %10.2f", median(rate_b));
+    for (std::size_t k = 0; k < forms.size(); ++k) std::printf(" %8.2f", median(ratio[k]));
+    std::printf("   (%s)\n", unit);
+    for (ours* a : forms) {
+        if (a->drawn() == 0 || b.drawn() == 0) {
+            std::fprintf(stderr, "peer_bench: %s: the %s target stayed black\n", title, a->drawn() == 0 ? "rasterizer's" : "llvmpipe");
+            std::exit(1);
+        }
     }
 }
 
@@ -257,10 +270,16 @@ int main() {
     setenv("LP_NUM_THREADS", "0", 1);
     setenv("GALLIUM_DRIVER", "llvmpipe", 1);
     const std::vector<uint32_t> texels = random_texels();
-    ours a(texels);
+    ours sse2(texels, simd_form::sse2), avx2(texels, simd_form::avx2);
+    std::vector<ours*> forms{&sse2};
+    if (simd_form_runs(simd_form::avx2)) forms.push_back(&avx2);
     llvmpipe b(texels);
-    std::printf("%-44s %10s %10s %8s\n", "320x240, textured, add blend, depth test", "ours", "llvmpipe", "ratio");
-    compare("(a) four full-screen layers a frame", full_layers(), 4.0 * W * H, "Mpixel/s", a, b);
-    compare("(b) 20 000 triangles of about 32 pixels", small_triangles(), SMALL_TRIANGLES, "M triangles/s", a, b);
+    std::printf("%-44s %10s", "320x240, textured, add blend, depth test", "ours sse2");
+    if (forms.size() > 1) std::printf(" %10s", "ours avx2");
+    std::printf(" %10s %8s", "llvmpipe", "ratio");
+    if (forms.size() > 1) std::printf(" %8s", "ratio");
+    std::printf("\n");
+    compare("(a) four full-screen layers a frame", full_layers(), 4.0 * W * H, "Mpixel/s", forms, b);
+    compare("(b) 20 000 triangles of about 32 pixels", small_triangles(), SMALL_TRIANGLES, "M triangles/s", forms, b);
     return 0;
 }

@@ -3,7 +3,9 @@
 // tessellated: the same camera rays, a shadow ray to each lamp from each hit, one mirror bounce from each
 // lit hit and the shadow rays from its hit, with the same shading arithmetic. Frames alternate between
 // the two so that both see the same load on a shared machine, and each is timed by the CPU time of the
-// thread that traces, which other programs on the machine do not lengthen.
+// thread that traces, which other programs on the machine do not lengthen. The ray tracer runs in each
+// form of its shape tests (four lanes of SSE2, and eight of AVX2 where the processor has them), each
+// frame in turn.
 //
 // Usage: ray_peer_bench SCENE [FRAMES] [SEGMENTS]   (SCENE a base path as load_ray_scene takes it;
 // FRAMES spread over the window, default 60; SEGMENTS around a tessellated sphere, default 48)
@@ -251,15 +253,22 @@ int main(int argc, char** argv) {
     const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 60;
     const int segments = argc > 3 ? std::max(4, std::atoi(argv[3])) : 48;
 
-    imagebuffer ours(320, 240), theirs(320, 240);
-    ray_scene scene;
+    imagebuffer ours(320, 240), narrow_ours(320, 240), theirs(320, 240);
+    ray_scene scene, narrow;
     load_ray_scene(scene, argv[1]);
     scene.set_imagebuffer(&ours);
     scene.init();
+    const bool both_forms = scene.simd != simd_form::sse2;
+    narrow.simd = simd_form::sse2;
+    if (both_forms) {
+        load_ray_scene(narrow, argv[1]);
+        narrow.set_imagebuffer(&narrow_ours);
+        narrow.init();
+    }
     RTCDevice device = rtcNewDevice("threads=1");
 
-    ray_counts our_counts, peer_counts;
-    clock_type::duration our_time{}, peer_time{}, build_time{};
+    ray_counts our_counts, narrow_counts, peer_counts;
+    clock_type::duration our_time{}, narrow_time{}, peer_time{}, build_time{};
     std::size_t triangles = 0;
     for (int i = 0; i < frames; ++i) {
         const double t = frames > 1 ? static_cast<double>(i) / (frames - 1) : 0.0;
@@ -267,6 +276,12 @@ int main(int argc, char** argv) {
         scene.render(t);
         our_time += clock_type::now() - start;
         our_counts += scene.last_counts();
+        if (both_forms) {
+            start = clock_type::now();
+            narrow.render(t);
+            narrow_time += clock_type::now() - start;
+            narrow_counts += narrow.last_counts();
+        }
 
         // The same frame's camera and shapes, tessellated.
         scene.begin_frame(t);
@@ -292,8 +307,14 @@ int main(int argc, char** argv) {
     const double our_rate = static_cast<double>(our_counts.total()) / seconds(our_time);
     const double peer_rate = static_cast<double>(peer_counts.total()) / seconds(peer_time);
     std::printf("%d frames of 320x240, one thread each, frames alternating, CPU time of the thread\n", frames);
-    std::printf("ray tracer: %lld rays (%lld primary, %lld shadow, %lld reflection) in %.3f s: %.2f Mrays/s, %.1f frames/s\n",
-                static_cast<long long>(our_counts.total()), static_cast<long long>(our_counts.primary),
+    if (both_forms) {
+        const double narrow_rate = static_cast<double>(narrow_counts.total()) / seconds(narrow_time);
+        std::printf("ray tracer, sse2: %lld rays in %.3f s: %.2f Mrays/s, %.1f frames/s\n",
+                    static_cast<long long>(narrow_counts.total()), seconds(narrow_time), narrow_rate / 1e6,
+                    frames / seconds(narrow_time));
+    }
+    std::printf("ray tracer, %s: %lld rays (%lld primary, %lld shadow, %lld reflection) in %.3f s: %.2f Mrays/s, %.1f frames/s\n",
+                simd_form_name(scene.simd), static_cast<long long>(our_counts.total()), static_cast<long long>(our_counts.primary),
                 static_cast<long long>(our_counts.shadow), static_cast<long long>(our_counts.reflection),
                 seconds(our_time), our_rate / 1e6, frames / seconds(our_time));
     std::printf("Embree (%zu triangles, %d segments a sphere): %lld rays (%lld primary, %lld shadow, %lld reflection) "
@@ -302,6 +323,10 @@ int main(int argc, char** argv) {
                 static_cast<long long>(peer_counts.primary), static_cast<long long>(peer_counts.shadow),
                 static_cast<long long>(peer_counts.reflection), seconds(peer_time), peer_rate / 1e6,
                 frames / seconds(peer_time), seconds(build_time));
-    std::printf("rays per second, ray tracer / Embree: %.2f\n", our_rate / peer_rate);
+    if (both_forms) {
+        const double narrow_rate = static_cast<double>(narrow_counts.total()) / seconds(narrow_time);
+        std::printf("rays per second, ray tracer sse2 / Embree: %.2f\n", narrow_rate / peer_rate);
+    }
+    std::printf("rays per second, ray tracer %s / Embree: %.2f\n", simd_form_name(scene.simd), our_rate / peer_rate);
     return 0;
 }
