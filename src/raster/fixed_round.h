@@ -7,6 +7,8 @@
 
 // Float to integer conversions of the rasterizer: round to nearest with ties to even (the FPU's mode),
 // saturated so that absurd corners (huge, infinite, NaN) give bounded values instead of undefined ones.
+// In an unnamed namespace: the file of each instruction set compiles its own copy.
+namespace {
 
 inline int64_t round_nearest(float f) {
 #if defined(__x86_64__)
@@ -32,3 +34,5 @@ inline int64_t round_edge(float f) { return round_clamped(f, 1099511627776.0f); 
 
 // Row numbers, bounded well inside int32.
 inline int32_t round_row(float f) { return int32_t(round_clamped(f, 1073741824.0f)); }
+
+}  // namespace
