@@ -10,6 +10,7 @@
 // Each lane works through the float operations of the one-shape tests (ray_sphere, ray_box,
 // ray_rectangle) in their order, so its hits and distances have the same bits; where a one-shape test
 // stops early, the lane goes on with values that are then masked out.
+#include <cmath>
 #include <cstdint>
 
 #include "raytrace/ray_box.h"
@@ -23,13 +24,15 @@ struct ray_lanes {
     f dx, dy, dz, ox, oy, oz;
 };
 
-// The hits of the group of L::width slots from base among lanes (bit i: slot base + i): the hit lanes as
-// bits, their distances in t and a box's faces in face.
-template <class L>
-uint32_t test_group(const ray_shape_lanes& s, int32_t base, uint32_t lanes, const ray_lanes<L>& r, bool primary,
-                    float* t, float* face) {
+// The hits of the group of L::width slots from base among lanes (bit i: slot base + i) nearer than
+// limit (Strict) or as near: the hit lanes as bits, their distances in t and a box's faces in face.
+template <class L, bool Strict>
+[[gnu::always_inline]] inline uint32_t test_group(const ray_shape_lanes& s, int32_t base, uint32_t lanes,
+                                                  const ray_lanes<L>& r, bool primary, float limit, float* t,
+                                                  float* face) {
     using f = typename L::f;
     const f one = L::set1(RAY_MIN_DISTANCE), zero = L::zero();
+    auto within = [&](f d) { return Strict ? L::lt(d, L::set1(limit)) : L::le(d, L::set1(limit)); };
     auto row_dot = [&](int32_t k, f x, f y, f z) {
         return L::add(L::add(L::mul(L::load(s.row[k] + base), x), L::mul(L::load(s.row[k + 1] + base), y)),
                       L::mul(L::load(s.row[k + 2] + base), z));
@@ -54,9 +57,10 @@ uint32_t test_group(const ray_shape_lanes& s, int32_t base, uint32_t lanes, cons
         const f root = L::sqrt(L::sub(L::mul(b, b), c));
         const f near = L::sub(L::neg(b), root), far = L::sub(root, b);
         const f near_hit = L::gt(near, one);
-        L::store(t, L::select(near_hit, near, far));
+        const f distance = L::select(near_hit, near, far);
+        L::store(t, distance);
         L::store(face, zero);
-        return L::bits(L::bit_or(near_hit, L::gt(far, one))) & lanes;
+        return L::bits(L::bit_and(L::bit_or(near_hit, L::gt(far, one)), within(distance))) & lanes;
     }
 
     if (base < s.rectangle_first) {
@@ -86,7 +90,7 @@ uint32_t test_group(const ray_shape_lanes& s, int32_t base, uint32_t lanes, cons
         miss = L::bit_or(miss, L::lt(near, one));
         L::store(t, near);
         L::store(face, entered);
-        return ~L::bits(miss) & lanes;
+        return L::bits(L::bit_andnot(miss, within(near))) & lanes;
     }
 
     f o0, o1, o2;
@@ -107,7 +111,7 @@ uint32_t test_group(const ray_shape_lanes& s, int32_t base, uint32_t lanes, cons
                                      L::bit_and(L::ge(z, L::neg(hz)), L::le(z, hz))));
     L::store(t, distance);
     L::store(face, zero);
-    return L::bits(hit) & lanes;
+    return L::bits(L::bit_and(hit, within(distance))) & lanes;
 }
 
 template <class L>
@@ -139,7 +143,9 @@ bool nearest_lanes(const ray_shape_lanes& s, const ray_shape_set& slots, const r
     int32_t best_object = 0;
     each_group<L>(slots, [&](int32_t base, uint32_t members) {
         alignas(32) float t[L::width], face[L::width];
-        for (uint32_t hits = test_group<L>(s, base, members, lanes, primary, t, face); hits != 0; hits &= hits - 1) {
+        // Lanes beyond the nearest hit so far cannot win; those at its distance may, by list order.
+        const float limit = found ? hit.t : INFINITY;
+        for (uint32_t hits = test_group<L, false>(s, base, members, lanes, primary, limit, t, face); hits != 0; hits &= hits - 1) {
             const int32_t i = __builtin_ctz(hits);
             const int32_t object = s.object[base + i];
             if (found && !(t[i] < hit.t || (t[i] == hit.t && object < best_object))) continue;
@@ -157,9 +163,7 @@ bool blocked_lanes(const ray_shape_lanes& s, const ray_shape_set& slots, const r
     const ray_lanes<L> lanes = lanes_of<L>(r);
     return each_group<L>(slots, [&](int32_t base, uint32_t members) {
         alignas(32) float t[L::width], face[L::width];
-        for (uint32_t hits = test_group<L>(s, base, members, lanes, false, t, face); hits != 0; hits &= hits - 1)
-            if (t[__builtin_ctz(hits)] < distance) return true;
-        return false;
+        return test_group<L, true>(s, base, members, lanes, false, distance, t, face) != 0;
     });
 }
 
