@@ -71,13 +71,13 @@ TEST(ShowFrame, FramesStayTheSameWhenTheVertexStampsReachTheirEnd) {
         LOAD_SHOW(platform, show_settings_for(show_data_dir()));
         for (int i = 0; i < 600; ++i) intro_loop_turn();  // the scene well under way
         // the stamp's two low bits are the vertices' clip bits: it stays a multiple of 4
-        if (run == 1) frame_stamp = (std::numeric_limits<int32_t>::max() & ~3) - 12;
+        if (run == 1) scene_context.frame_stamp = (std::numeric_limits<int32_t>::max() & ~3) - 12;
         for (int i = 0; i < 6; ++i) {
             intro_loop_turn();
             frames[run].push_back(rows_of(*frame_buffer, 0, frame_buffer->height));
         }
         if (run == 1) {
-            EXPECT_LT(frame_stamp, 100);
+            EXPECT_LT(scene_context.frame_stamp, 100);
         }
     }
     for (int i = 0; i < 6; ++i) EXPECT_EQ(frames[1][i], frames[0][i]) << "frame " << i;
