@@ -9,6 +9,7 @@
 namespace {
 
 constexpr float kHalfFov = 0.5f;  // radians, horizontal: a 57-degree view
+constexpr float kUnboundedReach = 1e30f;
 
 struct bounds {
     vector3D low{1e30f, 1e30f, 1e30f};
@@ -68,4 +69,21 @@ void add_framing_camera(scene_player& scene) {
     c.half_fov = kHalfFov;
     c.fov_tangent = std::tan(kHalfFov);
     c.prepare(*scene.target());
+}
+
+omni_light* add_head_light(scene_player& scene) {
+    if (!scene.lights.empty() || !scene.cameras.empty()) return nullptr;
+    omni_light& light = scene.lights.emplace_back();
+    light.name = "head light";
+    light.red = light.green = light.blue = LIGHT_FULL;
+    light.near_radius = light.far_radius = kUnboundedReach;
+    return &light;
+}
+
+void follow_camera(omni_light& light, scene_player& scene, double f) {
+    const float frame_time = static_cast<float>(f * (scene.frame_count - 1));
+    scene_camera* camera = scene.select_camera(frame_time);
+    if (camera == nullptr) return;
+    camera->update(frame_time);
+    light.position = camera->position;
 }
