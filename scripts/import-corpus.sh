@@ -17,8 +17,10 @@ jobs=${JOBS:-2}
 out=${OUT:-$(mktemp -d /tmp/import-corpus.XXXXXX)}
 import=$(realpath "$build/q3d-import")
 render=$(realpath "$build/carnival-render")
-# A hang is a run the importer's own time limit (50 s) did not end.
+# A hang is an import its own time limit (50 s) did not end, or a frame not drawn in 5 minutes (the
+# machine may be shared: these are wall-clock times).
 hang_seconds=${HANG_SECONDS:-70}
+render_seconds=${RENDER_SECONDS:-300}
 
 for tool in "$import" "$render" assimp identify; do
   command -v "$tool" >/dev/null || { echo "import-corpus: $tool is missing (make build; install-deps.sh)" >&2; exit 1; }
@@ -30,7 +32,7 @@ extensions=$(assimp listext | tr ';' '\n' | sed 's/^\*\.//' | tr 'A-Z' 'a-z' | s
 mkdir -p "$out"
 find "$corpus" -type f | sort | while read -r f; do
   e=${f##*.}
-  grep -qxF "${e,,}" <<<"$extensions" && printf '%s\n' "$f"
+  if grep -qxF "${e,,}" <<<"$extensions"; then printf '%s\n' "$f"; fi
 done > "$out/models.txt"
 
 one_model() {
@@ -50,7 +52,7 @@ one_model() {
     faces=${faces:-0}
     if [ "$faces" -gt 0 ]; then
       set +e
-      timeout -k 5 "$hang_seconds" nice -n 10 "$render" --scene "$dir/scene" --at 0.5 -o "$dir/frame.png" >"$dir/render.txt" 2>&1
+      timeout -k 5 "$render_seconds" nice -n 10 "$render" --scene "$dir/scene" --at 0.5 -o "$dir/frame.png" >"$dir/render.txt" 2>&1
       status=$?
       set -e
       if [ $status -eq 0 ]; then
@@ -59,7 +61,7 @@ one_model() {
         if [ "$colours" -eq 1 ] && [ "$(identify -format '%[fx:maxima]' "$dir/frame.png")" = 0 ]; then colours=0; fi
       else
         outcome=render-failed
-        [ $status -ge 124 ] && outcome=render-crash
+        if [ $status -eq 124 ] || [ $status -eq 137 ]; then outcome=render-hang; elif [ $status -gt 128 ]; then outcome=render-crash; fi
         message=$(tail -n 1 "$dir/render.txt" | tr '\t' ' ')
       fi
     fi
@@ -76,7 +78,7 @@ one_model() {
   rm -f "$dir"/*.png "$dir"/scene.*
 }
 export -f one_model
-export out import render hang_seconds
+export out import render hang_seconds render_seconds
 
 awk '{ printf "%s%c%d%c", $0, 0, NR, 0 }' "$out/models.txt" |
   xargs -0 -n 2 -P "$jobs" bash -c 'one_model "$1" "$2"' _
@@ -84,12 +86,12 @@ cat "$out"/*/result.tsv | sort > "$out/results.tsv"
 
 awk -F'\t' -v total="$(wc -l < "$out/models.txt")" '
   { count[$2]++ }
-  $2 == "imported" && $3 > 0 { drawn_set++; if ($4 > 0) drawn++; if ($4 > 8) shaded++ }
+  $3 > 0 { drawn_set++; if ($4 > 0) drawn++; if ($4 > 8) shaded++ }
   END {
     printf "models: %d\n", total
     printf "imported: %d, refused: %d, stopped by the time limit: %d, hangs: %d, crashes: %d, renders failed: %d\n",
-      count["imported"], count["refused"], count["time-limit"], count["hang"], count["crash"] + count["render-crash"],
-      count["render-failed"]
+      count["imported"] + count["render-failed"] + count["render-hang"] + count["render-crash"], count["refused"],
+      count["time-limit"], count["hang"] + count["render-hang"], count["crash"] + count["render-crash"], count["render-failed"]
     if (drawn_set > 0)
       printf "imported with triangles: %d; drawn (not black at 0.5 s): %d (%.1f %%); shaded (more than 8 colours): %d (%.1f %%)\n",
         drawn_set, drawn, 100 * drawn / drawn_set, shaded, 100 * shaded / drawn_set

@@ -21,10 +21,14 @@ TEST(q3d_import_limits, AModelThatKeepsTheReaderWaitingStopsAtTheTimeLimit) {
 }
 
 TEST(q3d_import_limits, AModelThatAsksForTooMuchMemoryIsRefused) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves terabytes of address space: there q3d-import runs without a memory limit";
+#endif
     scratch_folder folder;
     // An OFF file announcing two thousand million faces of which it holds none.
     const run_result run = run_program(Q3D_IMPORT, "/usr/share/assimp/models/invalid/OutOfMemory.off -o " + folder / "x --memory-limit 1024");
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find("OutOfMemory.off"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("OutOfMemory.off: std::bad_alloc (the model asks for more than the 1024 MB"), std::string::npos)
+        << run.output;
     EXPECT_FALSE(std::filesystem::exists(folder / "x.Q3D"));
 }

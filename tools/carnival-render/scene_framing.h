@@ -9,11 +9,10 @@ struct omni_light;
 // scene has a camera.
 void add_framing_camera(scene_player& scene);
 
-// Gives a scene with neither lights nor cameras, which add_framing_camera will frame, one white light of
-// unbounded reach (no flare) to go with that camera, so that a model that brings no light is drawn
-// shaded rather than as a flat silhouette; a scene with a camera of its own is drawn as it sets it up.
-// Must come before the scene's init, which lights the materials only when the scene has a light;
-// returns that light, or null when none is added.
+// Gives a scene without lights one white light (no flare) to go with the camera in use, so that a model
+// that brings no light is drawn shaded rather than as a flat silhouette. Must come before the scene's
+// init, which lights the materials only when the scene has a light; returns that light, or null when
+// the scene has lights of its own.
 omni_light* add_head_light(scene_player& scene);
 
 // Puts the light where the camera in use at the scene fraction f stands: it lights what is seen.

@@ -55,7 +55,7 @@ int run_scene(const render_options& options) {
     const auto load_start = std::chrono::steady_clock::now();
     load_scene(scene, options.scene.c_str());
     scene.set_time(0, 1);
-    omni_light* head_light = add_head_light(scene);
+    omni_light* head_light = options.unlit ? nullptr : add_head_light(scene);
     scene.init();
     add_framing_camera(scene);
     auto render = [&](double seconds) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <utility>
 
 #include "base/whole_file.h"
 #include "formats/q3d_chunks.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int kMaxTextureSide = 1024;
 constexpr int kColourSide = 4;
+constexpr float kBlack = 0.02f;  // a diffuse colour no light makes visible
 constexpr float kInvisible = 0.5f / 255.0f;  // an opacity the script's amount turns into 0
 
 struct picture_files {
@@ -102,20 +104,36 @@ struct material_look {
     float opacity = 1.0f;
     bool two_sided = false;
     bool blended_alpha = true;  // false when the model says its alpha is to be ignored
+    const char* stand_in = nullptr;  // the kind of texture used for want of a diffuse one
 };
+
+// Textures that stand in for the diffuse one of a black material without one, in this order: what such
+// a material shows in the modeller's own renderer comes from them.
+constexpr std::pair<aiTextureType, const char*> kStandIns[] = {
+    {aiTextureType_EMISSIVE, "emissive"}, {aiTextureType_AMBIENT, "ambient"}, {aiTextureType_SPECULAR, "specular"}};
 
 material_look look_of(const aiMaterial& m, const opacity_convention& convention) {
     material_look look;
+    // Assimp clears the colour it is given when the key is missing: read into a copy.
     aiColor4D base;
+    aiColor3D diffuse;
     if (m.Get(AI_MATKEY_BASE_COLOR, base) == AI_SUCCESS) {
         look.colour = look.tint = aiColor3D(base.r, base.g, base.b);
-    } else {
-        m.Get(AI_MATKEY_COLOR_DIFFUSE, look.colour);
+    } else if (m.Get(AI_MATKEY_COLOR_DIFFUSE, diffuse) == AI_SUCCESS) {
+        look.colour = diffuse;
     }
     aiString path;
     if (m.GetTexture(aiTextureType_DIFFUSE, 0, &path) == AI_SUCCESS ||
-        m.GetTexture(aiTextureType_BASE_COLOR, 0, &path) == AI_SUCCESS)
+        m.GetTexture(aiTextureType_BASE_COLOR, 0, &path) == AI_SUCCESS) {
         look.texture_path = path.C_Str();
+    } else if (std::max({look.colour.r, look.colour.g, look.colour.b}) < kBlack) {
+        for (const auto& [type, kind] : kStandIns) {
+            if (m.GetTexture(type, 0, &path) != AI_SUCCESS) continue;
+            look.texture_path = path.C_Str();
+            look.stand_in = kind;
+            break;
+        }
+    }
     look.opacity = material_opacity(m, convention);
     int two_sided = 0;
     if (m.Get(AI_MATKEY_TWOSIDED, two_sided) == AI_SUCCESS) look.two_sided = two_sided != 0;
@@ -161,6 +179,9 @@ bool export_materials(import_context& context, const std::vector<bool>& used, ex
         const std::string owner = "material \"" + std::string(m.GetName().C_Str()) + "\": ";
 
         std::string picture_name;
+        if (look.stand_in)
+            context.warn(owner + "black, without a diffuse texture: its " + look.stand_in + " texture " +
+                         look.texture_path + " stands in");
         if (!look.texture_path.empty()) {
             const std::string source = look.texture_path + " " + number_text(look.tint.r) + number_text(look.tint.g) + number_text(look.tint.b);
             if (const auto found = files.written.find(source); found != files.written.end()) {
