@@ -46,7 +46,7 @@ TEST(q3d_import_formats, OneModelOfEachFamilyDrawsLit) {
         texture frame;
         ASSERT_EQ(frame.load(png.c_str(), 2), 0);
         std::set<uint32_t> colours;
-        for (uint32_t p : frame.pixels) colours.insert(p & 0xFFFFFF);
+        for (int32_t p = 0; p < frame.count; ++p) colours.insert(frame.pixels[p] & 0xFFFFFF);
         colours.erase(0);
         EXPECT_GT(colours.size(), 8u) << import.output;
     }

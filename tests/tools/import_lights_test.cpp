@@ -53,7 +53,7 @@ TEST(scene_render, ASceneWithoutLightOrCameraIsDrawnShaded) {
     // Unlit, the one-colour cube would be a flat silhouette of one colour; lit from the framing camera
     // its three visible sides differ, and each darkens away from the light.
     std::set<uint32_t> colours;
-    for (uint32_t px : frame.pixels) colours.insert(px & 0xFFFFFF);
+    for (int32_t p = 0; p < frame.count; ++p) colours.insert(frame.pixels[p] & 0xFFFFFF);
     colours.erase(0);
     EXPECT_GT(colours.size(), 8u);
 }

@@ -191,7 +191,7 @@ TEST(q3d_import_skin, SkinnedCharactersMoveWhenRendered) {
             ASSERT_EQ(frames[i].load(png.c_str(), 2), 0);
         }
         int differing = 0;
-        for (std::size_t p = 0; p < frames[0].pixels.size(); ++p) differing += frames[0].pixels[p] != frames[1].pixels[p];
+        for (int32_t p = 0; p < frames[0].count; ++p) differing += frames[0].pixels[p] != frames[1].pixels[p];
         EXPECT_GT(differing, 100);
     }
 }
