@@ -23,7 +23,7 @@ TEST(q3d_import_formats, OneModelOfEachFamilyDrawsLit) {
     const family families[] = {
         {"glTF 2", "glTF2/BoxTextured-glTF/BoxTextured.gltf"},
         {"GLB", "glTF2/BoxTextured-glTF-Binary/BoxTextured.glb"},
-        {"FBX", "FBX/box.fbx"},
+        {"FBX", "FBX/phong_cube.fbx"},
         {"Collada", "Collada/duck.dae"},
         {"OBJ", "OBJ/spider.obj"},
         {"3DS", "3DS/fels.3ds"},

@@ -17,7 +17,7 @@ TEST(q3d_import_lights, DirectionalAndSpotLightsBecomePointLightsNamedInWarnings
     // The sun shines along its node's -z, turned a quarter round x: straight down, along the model's -y.
     gltf_writer::node sun{.name = "Sun", .light = model.light("{\"type\":\"directional\",\"color\":[1,0.5,0.25],\"intensity\":1}")};
     sun.rotation = turn(1, 0, 0, -90);
-    gltf_writer::node spot{.name = "Spot", .light = model.light("{\"type\":\"spot\",\"color\":[1,1,1],\"intensity\":1}")};
+    gltf_writer::node spot{.name = "Spot", .light = model.light("{\"type\":\"spot\",\"color\":[1,1,1],\"intensity\":1,\"spot\":{\"outerConeAngle\":0.6}}")};
     spot.translation = std::vector<float>{0, 0, 4};
     model.save(folder / "lit.gltf", {cube, model.add_node(sun), model.add_node(spot)});
 

@@ -1,5 +1,5 @@
 // Skinned models through q3d-import and the engine: glTF's simple_skin (Assimp's test models) bends as
-// the file's own joints, inverse bind matrices and weights say; the X and SMD Wuson characters move.
+// the file's own joints, inverse bind matrices and weights say; the X Wuson character moves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -173,10 +173,11 @@ TEST(q3d_import_skin, SimpleSkinBendsAsTheFilesJointsAndWeightsSay) {
     EXPECT_GT(apart, 0.1f);
 }
 
-// The X and SMD Wuson and glTF's simple_skin move in carnival-render --scene: two moments of the scene
-// differ in many pixels, though nothing but bones moves in them.
+// The X Wuson and glTF's simple_skin move in carnival-render --scene: two moments of the scene differ
+// in many pixels, though nothing but bones moves in them. (The SMD Wuson's one bone has a single key:
+// it stands still.)
 TEST(q3d_import_skin, SkinnedCharactersMoveWhenRendered) {
-    const char* models[] = {"glTF2/simple_skin/simple_skin.gltf", "X/Testwuson.X", "SMD/WusonSMD.smd"};
+    const char* models[] = {"glTF2/simple_skin/simple_skin.gltf", "X/Testwuson.X"};
     for (const char* name : models) {
         SCOPED_TRACE(name);
         scratch_folder folder;
