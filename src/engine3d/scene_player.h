@@ -85,5 +85,6 @@ private:
     void restart_stamps(draw_context& context);
     void prepare_materials();
     void link_objects();
+    void bind_skins();
     void draw_batches(draw_context& context);
 };
