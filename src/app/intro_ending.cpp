@@ -2,6 +2,7 @@
 #include "app/intro_objects.h"
 #include "app/intro_schedule.h"
 #include "app/intro_steps.h"
+#include "app/loop_timing.h"
 
 void intro_ending_begin() {
     if (!show_settings.sound_off) ending_start_volume = static_cast<float>(show_platform->sound_get_master_volume());
@@ -15,7 +16,7 @@ bool intro_ending_step() {
         show_platform->sound_set_master_volume(static_cast<int>((1.0 - ending_time) * ending_start_volume));
 
     demo_time = main_clock.tick();
-    if (demo_time >= 1.0) restart_main_clock();
+    keep_in_pass(main_clock, demo_time);
 
     draw_loop_layers(demo_time);
     compose_frame();
@@ -26,9 +27,7 @@ bool intro_ending_step() {
         if (words[i].is_active(u)) words[i].draw_add(word_places[i].x, word_places[i].y, *frame_buffer);
     for (flash2D& f : end_flashes) render_if_active(f, u);
 
-    show_platform->frame_drawn();
-    ending_time = ending_clock.tick();
-    show_platform->display_present();
+    ending_time = end_frame(*show_platform, ending_clock);
     return ending_time < 1.0;
 }
 

@@ -4,6 +4,7 @@
 #include "app/intro_objects.h"
 #include "app/intro_schedule.h"
 #include "app/intro_steps.h"
+#include "app/loop_timing.h"
 #include "display/pixels.h"
 
 double scene_time(double t) { return 6.0 * t - std::trunc(6.0 * t); }
@@ -34,24 +35,16 @@ void compose_frame() {
     copy_pixels(frame.pixels + frame.count - bottom.count, bottom.pixels, bottom.count);
 }
 
-void restart_main_clock() {
-    demo_time = 0.0;
-    main_clock.set_duration(loop_seconds);
-    main_clock.start();
-}
-
 void intro_frame() {
     draw_loop_layers(demo_time);
     draw_loop_flashes(demo_time);
     compose_frame();
-    show_platform->frame_drawn();
-    demo_time = main_clock.tick();
-    show_platform->display_present();
+    demo_time = end_frame(*show_platform, main_clock);
 }
 
 double intro_average_fps() { return main_clock.average_fps(); }
 
 void intro_loop_turn() {
     intro_frame();
-    if (demo_time >= 1.0) restart_main_clock();
+    keep_in_pass(main_clock, demo_time);
 }

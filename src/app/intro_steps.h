@@ -12,8 +12,5 @@ void draw_loop_flashes(double t);
 // Copies the top bar, the band of the layer and the bottom bar into the frame.
 void compose_frame();
 
-// Starts a fresh 90-second pass: the next frame is drawn at t = 0.
-void restart_main_clock();
-
 // 6t - trunc(6t): the scene repeats six times per pass.
 double scene_time(double t);
