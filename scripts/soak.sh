@@ -46,7 +46,8 @@ echo "soak: $(nproc) CPU hogs at nice 19; load average $(cut -d' ' -f1-3 /proc/l
 # `drive` (a function called once a second with the window id and the seconds gone) runs for the minutes given.
 soak_run() {
   local name=$1 title=$2 minutes=$3 base_after=$4 drive=$5; shift 5
-  setsid "$carnival" "$@" >"$T/out.txt" 2>"$T/err.txt" & APID=$!
+  mkdir -p "$T/$name"
+  CARNIVAL_TEST_DIR=$T/$name setsid "$carnival" "$@" >"$T/out.txt" 2>"$T/err.txt" & APID=$!
   wait_for 400 have "$title" || fail "$name: no window '$title'"
   local w start=$SECONDS base= peak=0 last= rss next=0
   w=$(xwin "$title")
@@ -107,5 +108,6 @@ if [ "$which" = preview ] || [ "$which" = both ]; then
   soak_run preview 'Pixel carnival preview' "$PREVIEW_MINUTES" $((PREVIEW_MINUTES * 30)) drive_preview --preview --scale 1 --data "$T/Data"
   xdotool key --window "$SOAK_WINDOW" Escape
   expect_exit preview
+  echo "preview: $(grep -c '^preview shown' "$T/preview/trace.txt") frames shown, at $(grep '^preview shown' "$T/preview/trace.txt" | sort -u | wc -l) distinct moments"
 fi
 echo "soak: passed"

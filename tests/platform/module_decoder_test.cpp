@@ -13,8 +13,15 @@ namespace {
 // The test module's one pass: 16 rows of 6 ticks, 441 frames each at 22050 Hz.
 constexpr std::size_t pass_22050 = 16 * 6 * 441;
 
+// Undithered: libopenmpt's dither noise is seeded anew for every module and differs from pass to pass.
+std::unique_ptr<openmpt::module> undithered(std::span<const uint8_t> file) {
+    auto module = parse_module(file);
+    if (module) module->ctl_set_integer("dither", 0);
+    return module;
+}
+
 std::vector<int16_t> decode(int rate, std::size_t frames, std::size_t block) {
-    auto module = parse_module(make_test_module());
+    auto module = undithered(make_test_module());
     EXPECT_NE(module, nullptr);
     module_decoder decoder;
     decoder.set_output(rate, block);
@@ -47,7 +54,7 @@ TEST(module_decoder, TheShowsModuleRepeatsEveryNinetySecondsAtBothRates) {
     std::vector<uint8_t> file;
     ASSERT_EQ(read_whole_file(CARNIVAL_DATA_DIR "/modulo.xm", file), file_read::ok);
     for (int rate : {22050, 11025}) {
-        auto module = parse_module(file);
+        auto module = undithered(file);
         ASSERT_NE(module, nullptr);
         module_decoder decoder;
         decoder.set_output(rate, 1024);

@@ -45,8 +45,8 @@ TEST(music_clock, APassOfTheModuleIsNinetySecondsOnTheGrid) {
     music_clock clock(system);
     clock.begin(rate, 0);
     const int64_t pass = 1984500;
-    for (int64_t written = 0; written < 3 * pass; written += 1000) clock.block_written(1000);
-    EXPECT_EQ(clock.now_ms(), 3 * 90000.0 - 1000 * 1000.0 / rate);
+    for (int64_t written = 0; written < 3 * pass; written += 441) clock.block_written(441);  // a tick each
+    EXPECT_EQ(clock.now_ms(), 3 * 90000.0 - 20.0);
     system.advance(1000);
     EXPECT_EQ(clock.now_ms(), 3 * 90000.0);
 }
