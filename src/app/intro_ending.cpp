@@ -27,7 +27,7 @@ bool intro_ending_step() {
         if (words[i].is_active(u)) words[i].draw_add(word_places[i].x, word_places[i].y, *frame_buffer);
     for (flash2D& f : end_flashes) render_if_active(f, u);
 
-    ending_time = end_frame(*show_platform, ending_clock);
+    finish_frame(*show_platform, ending_clock, ending_time);
     return ending_time < 1.0;
 }
 

@@ -39,7 +39,7 @@ void intro_frame() {
     draw_loop_layers(demo_time);
     draw_loop_flashes(demo_time);
     compose_frame();
-    demo_time = end_frame(*show_platform, main_clock);
+    finish_frame(*show_platform, main_clock, demo_time);
 }
 
 double intro_average_fps() { return main_clock.average_fps(); }

@@ -1,10 +1,9 @@
 #include "app/loop_timing.h"
 
-double end_frame(intro_platform& platform, demo_timer& clock) {
+void finish_frame(intro_platform& platform, demo_timer& clock, double& time) {
     platform.frame_drawn();
-    const double t = clock.tick();
+    time = clock.tick();
     platform.display_present();
-    return t;
 }
 
 void keep_in_pass(demo_timer& main_clock, double& demo_time) {

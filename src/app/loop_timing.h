@@ -4,9 +4,9 @@
 
 // How a frame of the show meets its clocks, in the order the loop and the ending keep.
 
-// The frame's pixels are complete: the platform is told, the clock is read (the time the next frame is
-// drawn at), and the frame is presented. Returns the clock's normalised time.
-double end_frame(intro_platform& platform, demo_timer& clock);
+// The frame's pixels are complete: the platform is told, the clock is read into time (the time the next
+// frame is drawn at, already set when the frame is presented), and the frame is presented.
+void finish_frame(intro_platform& platform, demo_timer& clock, double& time);
 
 // A demo time that reached 1 begins the next 90-second pass, keeping the time past the end of the last
 // one, so that passes stay on the clock's 90-second grid however long the show runs.

@@ -1,7 +1,7 @@
 // A day of the looping show in real-time conditions, simulated: the sound card's clock runs fast or slow
 // against the system clock, frames take 12 to 24 ms with a stall of 200 ms now and then, and the audio
 // thread is woken late by up to 2 ms. The show's clocks and the frame timing are the program's own
-// (end_frame, keep_in_pass, demo_timer, music_clock, in the order intro_loop_turn and intro_ending_step
+// (finish_frame, keep_in_pass, demo_timer, music_clock, in the order intro_loop_turn and intro_ending_step
 // run them); only the drawing of pixels is left out.
 #include "app/demo_timer.h"
 #include "app/loop_timing.h"
@@ -131,7 +131,7 @@ TEST_P(LoopTimingSoak, PictureAndMusicStayWithinAFrameForADay) {
         platform.set_next_frame_ms(stalled ? 200.0 : frame_ms(random));
         const double drawn_at = demo_time;
         // intro_loop_turn without its pixels
-        demo_time = end_frame(platform, main_clock);
+        finish_frame(platform, main_clock, demo_time);
         keep_in_pass(main_clock, demo_time);
         if (demo_time < drawn_at) ++pass;
         ++frames;
@@ -164,7 +164,7 @@ TEST_P(LoopTimingSoak, PictureAndMusicStayWithinAFrameForADay) {
         demo_time = main_clock.tick();
         keep_in_pass(main_clock, demo_time);
         last_u = u;
-        u = end_frame(platform, ending_clock);
+        finish_frame(platform, ending_clock, u);
     }
     const double ended_ms = master_ms() - ending_start;
     EXPECT_LT(last_u, 1.0);
