@@ -22,7 +22,7 @@ public:
     window_handle main_window() override { return window_; }
     // While the music plays, its played position; without sound, the system clock.
     tick_source& ticks() override;
-    imagebuffer* display_create(const intro_settings& settings) override;
+    imagebuffer& display_create(const intro_settings& settings) override;
     void display_present() override;
     void raise_priority() override;
     bool sound_init(int mixing_rate) override;
