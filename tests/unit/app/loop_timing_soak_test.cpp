@@ -6,6 +6,7 @@
 #include "app/demo_timer.h"
 #include "app/loop_timing.h"
 #include "app/music_clock.h"
+#include "display/imagebuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ public:
     void set_next_frame_ms(double ms) { next_frame_ms_ = ms; }
 
     window_handle main_window() override { return nullptr; }
-    imagebuffer* display_create(const intro_settings&) override { return nullptr; }
+    imagebuffer& display_create(const intro_settings&) override { return frame_; }
     void raise_priority() override {}
     bool sound_init(int) override { return true; }
     bool sound_load_song(const char*) override { return true; }
@@ -83,6 +84,7 @@ private:
         system_.set(ms);
     }
 
+    imagebuffer frame_{320, 240};  // never drawn into
     int rate_;
     double ppm_;
     bool sound_;
