@@ -165,8 +165,8 @@ patch_object& billowing_patches(bench_frame& b) {
 }
 
 void report(benchmark::State& state, bench_frame& b) {
-    int filed = static_cast<int>(deferred_list.size());
-    for (const material& m : b.scene.materials) filed += static_cast<int>(m.face_cursor - m.faces);
+    int filed = b.context.deferred_list.size();
+    for (const face_queue& list : b.context.material_lists) filed += list.size();
     state.counters["faces_filed"] = filed;
 }
 
@@ -193,9 +193,9 @@ void BM_DeformedMeshObject(benchmark::State& state) {
     scene_camera& cam = *b.scene.camera;
     float t = 0.0f;
     for (auto _ : state) {
-        for (material& m : b.scene.materials) m.face_cursor = m.faces;
-        frame_stamp += 4;
-        o.draw(t, cam, b.scene.lights.data());
+        for (face_queue& list : b.context.material_lists) list.reset();
+        b.context.frame_stamp += 4;
+        o.draw(b.context, t, cam, b.scene.lights.data());
         t = t < 198.0f ? t + 0.5f : 0.0f;
     }
     report(state, b);
@@ -225,10 +225,10 @@ void BM_PatchObject(benchmark::State& state) {
     scene_camera& cam = *b.scene.camera;
     float t = 0.0f;
     for (auto _ : state) {
-        for (material& m : b.scene.materials) m.face_cursor = m.faces;
-        deferred_list.reset();
-        frame_stamp += 4;
-        p.draw(t, cam, b.scene.lights.data());
+        for (face_queue& list : b.context.material_lists) list.reset();
+        b.context.deferred_list.reset();
+        b.context.frame_stamp += 4;
+        p.draw(b.context, t, cam, b.scene.lights.data());
         t = t < 198.0f ? t + 0.5f : 0.0f;
     }
     report(state, b);

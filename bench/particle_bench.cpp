@@ -95,17 +95,17 @@ struct particle_scene {
 
 void report(benchmark::State& state, const particle_scene& b) {
     state.counters["live"] = b.live();
-    state.counters["sprites"] = deferred_list.size() / 2;
+    state.counters["sprites"] = b.context.deferred_list.size() / 2;
 }
 
 void BM_Particles1000_Simulate(benchmark::State& state) {
     particle_scene b;
     scene_camera& camera = b.scene.cameras[0];
     for (auto _ : state) {
-        deferred_list.reset();
+        b.context.deferred_list.reset();
         const float t = static_cast<float>(b.next_time() * FRAMES);
-        for (auto& o : b.scene.objects) o->draw(t, camera, nullptr);
-        benchmark::DoNotOptimize(deferred_list.size());
+        for (auto& o : b.scene.objects) o->draw(b.context, t, camera, nullptr);
+        benchmark::DoNotOptimize(b.context.deferred_list.size());
     }
     report(state, b);
 }

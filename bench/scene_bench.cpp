@@ -109,7 +109,7 @@ void BM_SceneFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(b.frame.pixels[320 * 120 + 160]);
     }
     int filed = 0;
-    for (const material& m : b.scene.materials) filed += static_cast<int>(m.face_cursor - m.faces);
+    for (const face_queue& list : b.context.material_lists) filed += list.size();
     int lit_pixels = 0;
     for (int i = 0; i < b.frame.count; ++i) lit_pixels += b.frame.pixels[i] != 0;
     state.counters["faces_drawn"] = filed;

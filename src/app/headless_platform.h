@@ -42,7 +42,7 @@ public:
 
     window_handle main_window() override { return nullptr; }
     tick_source& ticks() override { return clock_; }
-    imagebuffer* display_create(const intro_settings& settings) override;
+    imagebuffer& display_create(const intro_settings& settings) override;
     void frame_drawn() override;
     void display_present() override;
     void raise_priority() override {}

@@ -79,12 +79,12 @@ public:
     scene_camera* select_camera(float t);
 
 private:
-    std::vector<std::vector<face3D*>> face_storage_;  // the opaque materials' face lists
     double previous_fraction_ = 0.0;  // of the window, at the last render: a smaller one starts a new pass
 
     void update_depth_phase(raster_state& raster, double f);
-    void restart_stamps();
+    void restart_stamps(draw_context& context);
     void prepare_materials();
     void link_objects();
-    void draw_batches(raster_state& raster);
+    void bind_skins();
+    void draw_batches(draw_context& context);
 };

@@ -4,8 +4,7 @@
 #include "display/display_mode.h"
 #include "display/imagebuffer.h"
 
-// The presenter: lists its modes for the setup dialog, owns the frame imagebuffer,
-// and shows the frame in a window through an SDL renderer and one streaming texture of the chosen format.
+// The presenter: lists its modes for the setup dialog, owns the frame imagebuffer, and shows the frame in a window through an SDL renderer and one streaming texture of the chosen format.
 
 // Lists the modes as one device "REF"; returns the device count (1) and points *devices at the record.
 int display_enumerate(const display_settings** devices);

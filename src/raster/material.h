@@ -45,9 +45,8 @@ struct material {
     int32_t doubleface = 0;
     int32_t flags = 0;
     int32_t zsorting = 0;
-    face3D** face_cursor = nullptr;  // per frame, where the next face goes
-    face3D** faces = nullptr;        // the material's face list
-    int32_t face_capacity = 0;
+    int32_t face_list = -1;  // its face list among a scene's drawing lists; -1: none (drawn deferred)
+    int32_t face_capacity = 0;  // the faces it can be given in one frame
     float u_tile = 1.0f;
     float v_tile = 1.0f;
     std::vector<uint8_t> transparency_table;  // 256 entries once prepared, else empty

@@ -131,9 +131,9 @@ TEST(scene_files, particle_script_names_small_colour_jpeg_sprites) {
 }
 
 // The sprites a system filed in the frame just drawn.
-int sprites_on_screen(const scene_object& o) {
+int sprites_on_screen(draw_context& context, const scene_object& o) {
     int faces = 0;
-    for (face3D* f : deferred_list)
+    for (face3D* f : context.deferred_list)
         faces += !o.faces.empty() && f >= o.faces.data() && f < o.faces.data() + o.faces.size();
     return faces / 2;
 }
@@ -150,7 +150,7 @@ TEST(scene, particle_systems_show_sparks_bubbles_and_fireworks) {
     for (int frame = 0; frame < 900; ++frame) {
         s.frame.clear(0);
         s.scene.render(s.context, frame / 900.0);
-        for (size_t i = 0; i < systems.size(); ++i) most[i] = std::max(most[i], sprites_on_screen(*systems[i]));
+        for (size_t i = 0; i < systems.size(); ++i) most[i] = std::max(most[i], sprites_on_screen(s.context, *systems[i]));
     }
     int crowds = 0;
     for (size_t i = 0; i < systems.size(); ++i) {
@@ -362,9 +362,9 @@ TEST(scene, modifiers_and_a_patch_object_move_things_in_view) {
     EXPECT_TRUE(animated) << "the patch's control points move";
 
     // An object is seen in a frame when one of its vertices lands inside the embossed band.
-    auto in_view = [](const scene_object& o) {
+    auto in_view = [&s](const scene_object& o) {
         for (const vertex3D& v : o.vertices) {
-            if (v.stamp != frame_stamp) continue;
+            if (v.stamp != s.context.frame_stamp) continue;
             if (v.screen_x >= 0 && v.screen_x < 320 && v.screen_y >= 34 && v.screen_y <= 173) return true;
         }
         return false;

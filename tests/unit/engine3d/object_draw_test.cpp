@@ -116,8 +116,8 @@ TEST_F(draw_fixture, TransparentFacesGoToTheDeferredList) {
     build_mesh(o, {{0, 1, 0}, {0, 0, 0}, {1, 0, 0}}, {{0, 1, 2, glass}}, scene.materials);
     init_recording();
     scene.render(context, 0.0);
-    EXPECT_EQ(deferred_list.size(), 1);
-    EXPECT_EQ(scene.materials[glass].face_cursor, scene.materials[glass].faces);
+    EXPECT_EQ(context.deferred_list.size(), 1);
+    EXPECT_EQ(scene.materials[glass].face_list, -1);  // no list of its own
     EXPECT_EQ(drawn().size(), 1u);
 }
 

@@ -245,9 +245,9 @@ TEST_F(patch_scene, TransparentPatchesGoToTheDeferredList) {
     add_builtins();
     add_patch(m);
     init_recording();
-    EXPECT_GE(deferred_list.capacity(), 32);
+    EXPECT_GE(context.deferred_list.capacity(), 32);
     scene.render(context, 0.0);
-    EXPECT_EQ(deferred_list.size(), 32);
+    EXPECT_EQ(context.deferred_list.size(), 32);
 }
 
 TEST_F(patch_scene, VerticesBehindTheNearPlaneAreClippedAndWhollyHiddenFacesDropped) {

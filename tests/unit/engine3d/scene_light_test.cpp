@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine3d/frame_state.h"
+#include "engine3d/draw_context.h"
 #include "scene_fixture.h"
 
 using namespace scene_test;
@@ -45,7 +45,8 @@ TEST(Light, AnimatedColourIsLimitedToTheChannelRange) {
     l.prepare();
     scene_camera cam;
     matrix_identity(cam.view);
-    l.update(5.0f, cam);
+    draw_context context;
+    l.update(context, 5.0f, cam);
     EXPECT_FLOAT_EQ(l.red, 254.0f * 65536.0f);
     EXPECT_FLOAT_EQ(l.green, 127.0f * 65536.0f);
     EXPECT_FLOAT_EQ(l.blue, 0.0f);

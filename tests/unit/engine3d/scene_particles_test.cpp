@@ -45,7 +45,7 @@ TEST_F(scene_particles, WarpsAreBoundByNameToWindAndGravityObjectsOnly) {
     init_recording();
     EXPECT_EQ(p.warps, (std::vector<space_warp*>{&gust, &fall, &gust}));
     EXPECT_EQ(scene.deferred_reserve, 2 * 10);
-    EXPECT_EQ(deferred_list.capacity(), 2 * 10 + 2);
+    EXPECT_EQ(context.deferred_list.capacity(), 2 * 10 + 2);
 }
 
 TEST_F(scene_particles, SpritesAreDrawnAfterTheOpaqueFacesFarthestFirst) {

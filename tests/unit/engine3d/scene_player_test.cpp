@@ -194,7 +194,7 @@ TEST_F(player, ListsAreSizedExactly) {
     add_object<dummy_object>("dummy");
     init_recording();
     EXPECT_EQ(scene.materials[solid].face_capacity, 2);
-    EXPECT_EQ(deferred_list.capacity(), 1 + 2 + 2 * 1 + 2);  // faces, dummy, light flare, spare
+    EXPECT_EQ(context.deferred_list.capacity(), 1 + 2 + 2 * 1 + 2);  // faces, dummy, light flare, spare
 }
 
 }  // namespace
@@ -235,6 +235,7 @@ TEST_F(player, WithoutCameraNothingIsDrawn) {
 
 TEST(PlayerDeath, InitWithoutTargetIsFatal) {
     scene_player scene;
+    draw_context context;
     EXPECT_EXIT(scene.init(context), ::testing::ExitedWithCode(1), "scene_player: init\\(\\) error: imagebuffer not assigned");
 }
 
