@@ -53,6 +53,25 @@ void BM_preview_first_far_seek(benchmark::State& state) {
 }
 BENCHMARK(BM_preview_first_far_seek)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// From opening until every loop checkpoint is held, in the same idle turns, with the builder thread (/1)
+// or without (/0); the CPU time is the process's (both threads), what the building takes on free cores.
+void BM_preview_loop_checkpoints_held(benchmark::State& state) {
+    const auto building =
+        state.range(0) ? preview_player::loop_building::own_thread : preview_player::loop_building::idle_time;
+    headless_platform platform(fps);
+    intro_settings settings;
+    settings.data_dir = default_data_dir();
+    for (auto _ : state) {
+        preview_player player(platform, fps, interval, building);
+        player.load(settings);
+        player.seek(preview_position{0});
+        while (player.work(clock::now() + std::chrono::milliseconds(8))) {
+        }
+    }
+}
+BENCHMARK(BM_preview_loop_checkpoints_held)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 preview_player& built_player() {
     static headless_platform platform(fps);
     static std::unique_ptr<preview_player> player;
