@@ -1,11 +1,15 @@
 #include "app/checkpoint_builder.h"
 
 #include "app/intro.h"
+#include "base/fatal_error.h"
 
 checkpoint_builder::checkpoint_builder(const intro_settings& settings, int32_t fps, int64_t interval,
                                        std::size_t slot_count)
     : platform_(fps), interval_(interval), slot_count_(slot_count), handed_(slot_count) {
+    // Error messages stay with the window they belonged to: this platform has none.
+    const window_handle owner = error_owner();
     show_ = intro_load(platform_, settings);
+    set_error_owner(owner);
 }
 
 void checkpoint_builder::start() {

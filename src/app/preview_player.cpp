@@ -40,17 +40,16 @@ void preview_player::load(const intro_settings& settings) {
     waiting_.reset();
     view_at_ = build_at_ = live_at_ = cursor{};
 
-    const auto slot_count = static_cast<std::size_t>((loop_frames_ + interval_ - 1) / interval_);
-    // Loaded first, so that this show's platform is left the owner of error messages.
-    if (building_ == loop_building::own_thread)
-        builder_ = std::make_unique<checkpoint_builder>(settings, fps_, interval_, slot_count);
     // A fresh count, as in a run of its own: the clock times of the frames are then the same numbers.
     platform_.set_frames_presented(0);
     show_ = intro_load(platform_, settings);
-    loop_slots_.resize(slot_count);
+    loop_slots_.resize(static_cast<std::size_t>((loop_frames_ + interval_ - 1) / interval_));
     live_at_ = cursor{false, 0, 0};
     keep_checkpoint();
-    if (builder_) builder_->start();
+    if (building_ == loop_building::own_thread) {
+        builder_ = std::make_unique<checkpoint_builder>(settings, fps_, interval_, loop_slots_.size());
+        builder_->start();
+    }
 }
 
 void preview_player::reload(const intro_settings& settings) {
