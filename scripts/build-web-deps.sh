@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Builds the libraries the browser build links (zlib, libpng, libjpeg-turbo, libopenmpt) with emscripten
+# from Debian's own sources, the same versions the desktop build uses. Each library is built once per
+# machine into a cache folder keyed by its Debian version and the emscripten version; later runs only
+# print the prefix. Usage: build-web-deps.sh   (prints the prefix that holds include/ and lib/)
+set -euo pipefail
+
+cache_root=${CARNIVAL_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pixel-carnival/web}
+jobs=${JOBS:-$(nproc)}
+em_version=$(emcc --version | sed -n '1s/.*) \([0-9.]*\).*/\1/p')
+
+source_version() { dpkg-query -W -f='${source:Version}' "$1"; }
+zlib_version=$(source_version zlib1g-dev)
+png_version=$(source_version libpng-dev)
+jpeg_version=$(source_version libjpeg62-turbo-dev)
+openmpt_version=$(source_version libopenmpt-dev)
+
+key=$(printf 'em%s zlib%s png%s jpeg%s openmpt%s' "$em_version" "$zlib_version" "$png_version" "$jpeg_version" \
+  "$openmpt_version" | tr ' :~+' '_.._')
+prefix=$cache_root/$key
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
+log() { echo "build-web-deps: $*" >&2; }
+log "building the web libraries once into $prefix (several minutes; later builds reuse them)"
+work=$(mktemp -d "${TMPDIR:-/tmp}/carnival-web-deps.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+rm -rf "$prefix"
+mkdir -p "$prefix/include" "$prefix/lib"
+
+# apt-get source needs source lines; a private apt state beside the work folder adds them for the
+# machine's own Debian mirrors without touching the system's configuration.
+apt_dir=$work/apt
+mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+  [ -f "$f" ] && sed -n 's/^deb \(.*debian.*\)/deb-src \1/p' "$f"
+done >"$apt_dir/sources.list"
+for f in /etc/apt/sources.list.d/*.sources; do
+  [ -f "$f" ] && grep -q debian "$f" && sed 's/^Types: deb$/Types: deb-src/' "$f" >"$apt_dir/debian-src.sources"
+done
+apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir"
+  -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o "Debug::NoLocking=1")
+# As root apt downloads as its own user, which cannot write into the private folder.
+[ "$(id -u)" -ne 0 ] || apt_options+=(-o "APT::Sandbox::User=root")
+apt-get "${apt_options[@]}" -qq update >&2
+fetch() {
+  (cd "$work" && apt-get "${apt_options[@]}" -qq source "$1=$2" >/dev/null 2>&1) ||
+    { log "apt-get source $1=$2 failed"; exit 1; }
+  find "$work" -maxdepth 1 -mindepth 1 -type d -name "$1-*" | head -n1
+}
+
+run() { nice -n 10 "$@" >"$work/last.log" 2>&1 || { cat "$work/last.log" >&2; log "failed: $*"; exit 1; }; }
+
+flags="-O2"
+
+dir=$(fetch zlib "$zlib_version")
+log "zlib $zlib_version"
+(cd "$dir" && CFLAGS="$flags" run emconfigure ./configure --static && run emmake make -j"$jobs" libz.a)
+cp "$dir/libz.a" "$prefix/lib/"
+cp "$dir/zlib.h" "$dir/zconf.h" "$prefix/include/"
+
+dir=$(fetch libpng1.6 "$png_version")
+log "libpng $png_version"
+run emcmake cmake -S "$dir" -B "$work/png-build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS="$flags" \
+  -DCMAKE_INSTALL_PREFIX="$prefix" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+  -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" -DPNG_ARM_NEON=off
+run cmake --build "$work/png-build" -j "$jobs" --target png_static
+cp "$work/png-build/libpng16.a" "$prefix/lib/libpng.a"
+cp "$dir/png.h" "$dir/pngconf.h" "$work/png-build/pnglibconf.h" "$prefix/include/"
+
+dir=$(fetch libjpeg-turbo "$jpeg_version")
+log "libjpeg-turbo $jpeg_version"
+run emcmake cmake -S "$dir" -B "$work/jpeg-build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS="$flags" \
+  -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF
+run cmake --build "$work/jpeg-build" -j "$jobs" --target jpeg-static
+cp "$work/jpeg-build/libjpeg.a" "$prefix/lib/"
+cp "$dir/jpeglib.h" "$dir/jmorecfg.h" "$dir/jerror.h" "$work/jpeg-build/jconfig.h" "$prefix/include/"
+
+dir=$(fetch libopenmpt "$openmpt_version")
+log "libopenmpt $openmpt_version (the longest step)"
+(cd "$dir" && run emconfigure ./configure --host=wasm32 --prefix="$prefix" --disable-shared --enable-static \
+  --without-zlib --without-mpg123 --without-ogg --without-vorbis --without-vorbisfile --without-pulseaudio \
+  --without-portaudio --without-portaudiocpp --without-sdl2 --without-sndfile --without-flac \
+  --disable-openmpt123 --disable-examples --disable-tests --disable-doxygen-doc &&
+  run emmake make -j"$jobs" libopenmpt.la CXXFLAGS="$flags -fvisibility=hidden -fexceptions" CFLAGS="$flags")
+cp "$dir/.libs/libopenmpt.a" "$prefix/lib/"
+mkdir -p "$prefix/include/libopenmpt"
+cp "$dir"/libopenmpt/libopenmpt*.h "$dir/libopenmpt/libopenmpt.hpp" "$prefix/include/libopenmpt/"
+
+touch "$prefix/.complete"
+log "done"
+echo "$prefix"
