@@ -45,49 +45,78 @@ apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::Sourc
 # As root apt downloads as its own user, which cannot write into the private folder.
 [ "$(id -u)" -ne 0 ] || apt_options+=(-o "APT::Sandbox::User=root")
 apt-get "${apt_options[@]}" -qq update >&2
+# The installed version's source, or the mirror's newer one of the same package when a security update
+# replaced it there.
 fetch() {
-  (cd "$work" && apt-get "${apt_options[@]}" -qq source "$1=$2" >/dev/null 2>&1) ||
-    { log "apt-get source $1=$2 failed"; exit 1; }
+  (cd "$work" && { apt-get "${apt_options[@]}" -qq source "$1=$2" >/dev/null 2>&1 ||
+    apt-get "${apt_options[@]}" -qq source "$1" >/dev/null 2>&1; }) || { log "apt-get source $1 failed"; exit 1; }
   find "$work" -maxdepth 1 -mindepth 1 -type d -name "$1-*" | head -n1
 }
 
-run() { nice -n 10 "$@" >"$work/last.log" 2>&1 || { cat "$work/last.log" >&2; log "failed: $*"; exit 1; }; }
+run() {
+  local out
+  out=$(mktemp "$work/log.XXXXXX")
+  nice -n 10 "$@" >"$out" 2>&1 || { cat "$out" >&2; log "failed: $*"; exit 1; }
+}
 
 flags="-O2"
 
-dir=$(fetch zlib "$zlib_version")
-log "zlib $zlib_version"
-(cd "$dir" && CFLAGS="$flags" run emconfigure ./configure --static && run emmake make -j"$jobs" libz.a)
-cp "$dir/libz.a" "$prefix/lib/"
-cp "$dir/zlib.h" "$dir/zconf.h" "$prefix/include/"
+# libopenmpt compiles from the list of sources in its Makefile.am with the few definitions its configure
+# makes (version strings only: no optional codec is used); running configure under emscripten costs more
+# than the compiling. It builds beside the three small libraries.
+build_openmpt() {
+  local dir
+  dir=$(fetch libopenmpt "$openmpt_version")
+  log "libopenmpt $openmpt_version (the longest step)"
+  local defines
+  defines=$(sed -n 's/^AC_DEFINE(\[\(MPT_SVN[A-Z]*\|MPT_PACKAGE\)\], \[\(.*\)\], .*/-D\1=\2/p' "$dir/configure.ac" |
+    sed 's/="\(.*\)"$/="\\"\1\\""/' | tr '\n' ' ')
+  {
+    echo "CXXFLAGS = -std=c++17 $flags -fvisibility=hidden -fexceptions -DLIBOPENMPT_BUILD -I. -Ibuild/svn_version -Isrc -Icommon $defines"
+    echo "OBJECTS = $(grep -E '^MPT_FILES_(SRC_MPT|SRC_OPENMPT|COMMON|SOUNDBASE|SOUNDLIB|SOUNDDSP) \+?= .*\.cpp' "$dir/Makefile.am" |
+      sed 's/.*= //; s/\.cpp$/.o/' | tr '\n' ' ') libopenmpt/libopenmpt_c.o libopenmpt/libopenmpt_cxx.o libopenmpt/libopenmpt_ext_impl.o libopenmpt/libopenmpt_impl.o"
+    echo 'libopenmpt.a: $(OBJECTS)'
+    printf '\temar rcs $@ $(OBJECTS)\n'
+    echo '%.o: %.cpp'
+    printf '\tem++ $(CXXFLAGS) -c $< -o $@\n'
+  } >"$dir/web.mk"
+  (cd "$dir" && run emmake make -f web.mk -j"$jobs" libopenmpt.a)
+  cp "$dir/libopenmpt.a" "$prefix/lib/"
+  mkdir -p "$prefix/include/libopenmpt"
+  cp "$dir"/libopenmpt/libopenmpt*.h "$dir/libopenmpt/libopenmpt.hpp" "$prefix/include/libopenmpt/"
+}
 
-dir=$(fetch libpng1.6 "$png_version")
-log "libpng $png_version"
-run emcmake cmake -S "$dir" -B "$work/png-build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS="$flags" \
-  -DCMAKE_INSTALL_PREFIX="$prefix" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
-  -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" -DPNG_ARM_NEON=off
-run cmake --build "$work/png-build" -j "$jobs" --target png_static
-cp "$work/png-build/libpng16.a" "$prefix/lib/libpng.a"
-cp "$dir/png.h" "$dir/pngconf.h" "$work/png-build/pnglibconf.h" "$prefix/include/"
+build_small() {
+  local dir
+  dir=$(fetch zlib "$zlib_version")
+  log "zlib $zlib_version"
+  (cd "$dir" && for f in adler32 crc32 deflate infback inffast inflate inftrees trees zutil compress uncompr \
+      gzclose gzlib gzread gzwrite; do run emcc $flags -c $f.c -o $f.o; done && run emar rcs libz.a ./*.o)
+  cp "$dir/libz.a" "$prefix/lib/"
+  cp "$dir/zlib.h" "$dir/zconf.h" "$prefix/include/"
 
-dir=$(fetch libjpeg-turbo "$jpeg_version")
-log "libjpeg-turbo $jpeg_version"
-run emcmake cmake -S "$dir" -B "$work/jpeg-build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS="$flags" \
-  -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF
-run cmake --build "$work/jpeg-build" -j "$jobs" --target jpeg-static
-cp "$work/jpeg-build/libjpeg.a" "$prefix/lib/"
-cp "$dir/jpeglib.h" "$dir/jmorecfg.h" "$dir/jerror.h" "$work/jpeg-build/jconfig.h" "$prefix/include/"
+  dir=$(fetch libpng1.6 "$png_version")
+  log "libpng $png_version"
+  run emcmake cmake -S "$dir" -B "$work/png-build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS="$flags" \
+    -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+    -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" -DPNG_ARM_NEON=off
+  run cmake --build "$work/png-build" -j 1 --target png_static
+  cp "$work/png-build/libpng16.a" "$prefix/lib/libpng.a"
+  cp "$dir/png.h" "$dir/pngconf.h" "$work/png-build/pnglibconf.h" "$prefix/include/"
 
-dir=$(fetch libopenmpt "$openmpt_version")
-log "libopenmpt $openmpt_version (the longest step)"
-(cd "$dir" && run emconfigure ./configure --host=wasm32 --prefix="$prefix" --disable-shared --enable-static \
-  --without-zlib --without-mpg123 --without-ogg --without-vorbis --without-vorbisfile --without-pulseaudio \
-  --without-portaudio --without-portaudiocpp --without-sdl2 --without-sndfile --without-flac \
-  --disable-openmpt123 --disable-examples --disable-tests --disable-doxygen-doc &&
-  run emmake make -j"$jobs" libopenmpt.la CXXFLAGS="$flags -fvisibility=hidden -fexceptions" CFLAGS="$flags")
-cp "$dir/.libs/libopenmpt.a" "$prefix/lib/"
-mkdir -p "$prefix/include/libopenmpt"
-cp "$dir"/libopenmpt/libopenmpt*.h "$dir/libopenmpt/libopenmpt.hpp" "$prefix/include/libopenmpt/"
+  dir=$(fetch libjpeg-turbo "$jpeg_version")
+  log "libjpeg-turbo $jpeg_version"
+  run emcmake cmake -S "$dir" -B "$work/jpeg-build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS="$flags" \
+    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF
+  run cmake --build "$work/jpeg-build" -j 1 --target jpeg-static
+  cp "$work/jpeg-build/libjpeg.a" "$prefix/lib/"
+  cp "$dir/jpeglib.h" "$dir/jmorecfg.h" "$dir/jerror.h" "$work/jpeg-build/jconfig.h" "$prefix/include/"
+}
+
+build_small &
+small=$!
+build_openmpt
+wait "$small"
 
 touch "$prefix/.complete"
 log "done"
