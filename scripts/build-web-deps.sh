@@ -63,24 +63,29 @@ flags="-O2"
 
 # libopenmpt compiles from the list of sources in its Makefile.am with the few definitions its configure
 # makes (version strings only: no optional codec is used); running configure under emscripten costs more
-# than the compiling. It builds beside the three small libraries.
+# than the compiling. Its sources are compiled ten to a translation unit, which parses the shared headers
+# once for ten; a group whose files clash compiles file by file instead.
 build_openmpt() {
   local dir
   dir=$(fetch libopenmpt "$openmpt_version")
   log "libopenmpt $openmpt_version (the longest step)"
-  local defines
+  local defines sources
   defines=$(sed -n 's/^AC_DEFINE(\[\(MPT_SVN[A-Z]*\|MPT_PACKAGE\)\], \[\(.*\)\], .*/-D\1=\2/p' "$dir/configure.ac" |
     sed 's/="\(.*\)"$/="\\"\1\\""/' | tr '\n' ' ')
+  sources=$(grep -E '^MPT_FILES_(SRC_MPT|SRC_OPENMPT|COMMON|SOUNDBASE|SOUNDLIB|SOUNDDSP) \+?= .*\.cpp' "$dir/Makefile.am" |
+    sed 's/.*= //'; printf '%s\n' libopenmpt/libopenmpt_c.cpp libopenmpt/libopenmpt_cxx.cpp \
+    libopenmpt/libopenmpt_ext_impl.cpp libopenmpt/libopenmpt_impl.cpp)
+  (cd "$dir" && printf '%s\n' $sources | split -l 10 -d -a 2 - group_)
   {
     echo "CXXFLAGS = -std=c++17 $flags -fvisibility=hidden -fexceptions -DLIBOPENMPT_BUILD -I. -Ibuild/svn_version -Isrc -Icommon $defines"
-    echo "OBJECTS = $(grep -E '^MPT_FILES_(SRC_MPT|SRC_OPENMPT|COMMON|SOUNDBASE|SOUNDLIB|SOUNDDSP) \+?= .*\.cpp' "$dir/Makefile.am" |
-      sed 's/.*= //; s/\.cpp$/.o/' | tr '\n' ' ') libopenmpt/libopenmpt_c.o libopenmpt/libopenmpt_cxx.o libopenmpt/libopenmpt_ext_impl.o libopenmpt/libopenmpt_impl.o"
-    echo 'libopenmpt.a: $(OBJECTS)'
-    printf '\temar rcs $@ $(OBJECTS)\n'
-    echo '%.o: %.cpp'
-    printf '\tem++ $(CXXFLAGS) -c $< -o $@\n'
+    echo "GROUPS = $(cd "$dir" && ls group_* | sed 's/$/.done/' | tr '\n' ' ')"
+    echo 'all: $(GROUPS)'
+    echo '%.done: %'
+    printf '\tsed '"'"'s/.*/#include "&"/'"'"' $< >$<.cpp\n'
+    printf '\tem++ $(CXXFLAGS) -c $<.cpp -o $<.o || for f in $$(cat $<); do em++ $(CXXFLAGS) -c $$f -o $${f%%.cpp}.o || exit 1; done\n'
+    printf '\ttouch $@\n'
   } >"$dir/web.mk"
-  (cd "$dir" && run emmake make -f web.mk -j"$jobs" libopenmpt.a)
+  (cd "$dir" && run make -f web.mk -j"$jobs" && run emar rcs libopenmpt.a $(find . -name '*.o' | sort))
   cp "$dir/libopenmpt.a" "$prefix/lib/"
   mkdir -p "$prefix/include/libopenmpt"
   cp "$dir"/libopenmpt/libopenmpt*.h "$dir/libopenmpt/libopenmpt.hpp" "$prefix/include/libopenmpt/"
@@ -90,8 +95,9 @@ build_small() {
   local dir
   dir=$(fetch zlib "$zlib_version")
   log "zlib $zlib_version"
-  (cd "$dir" && for f in adler32 crc32 deflate infback inffast inflate inftrees trees zutil compress uncompr \
-      gzclose gzlib gzread gzwrite; do run emcc $flags -c $f.c -o $f.o; done && run emar rcs libz.a ./*.o)
+  # The compression itself; the gz file functions are not used.
+  (cd "$dir" && for f in adler32 crc32 deflate inffast inflate inftrees trees zutil compress uncompr; do
+    run emcc $flags -DHAVE_UNISTD_H -c $f.c -o $f.o; done && run emar rcs libz.a ./*.o)
   cp "$dir/libz.a" "$prefix/lib/"
   cp "$dir/zlib.h" "$dir/zconf.h" "$prefix/include/"
 
