@@ -9,7 +9,7 @@ WEB_BUILD  ?= build/web-build
 WEB_SITE   ?= build/web
 WEB_PORT   ?= 8000
 
-.PHONY: run test bench asan fuzz deps build clean web web-serve web-bench
+.PHONY: run test bench asan fuzz deps build clean web web-serve web-test web-bench
 
 deps:
 	@bash scripts/install-deps.sh
@@ -23,8 +23,7 @@ build: deps $(BUILD)/build.ninja
 run: build
 	$(BUILD)/carnival
 
-# The page's tests (ctest's WebPage) read the site that web builds.
-test: build web
+test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
@@ -40,6 +39,10 @@ web: deps $(BUILD)/build.ninja
 web-serve: web
 	@echo "serving $(WEB_SITE) at http://127.0.0.1:$(WEB_PORT)/"
 	cd $(WEB_SITE) && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
+
+# The page in headless chromium against carnival-render (frames, music level, a missing data file).
+web-test: build web
+	node tests/web/page_test.mjs --site $(WEB_SITE) --render $(BUILD)/carnival-render --shots $(BUILD)/web-shots
 
 # The page's ?bench beside carnival-render --from 0 --to 90, alternating, in one run.
 web-bench: build web

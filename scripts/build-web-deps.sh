@@ -27,7 +27,6 @@ log() { echo "build-web-deps: $*" >&2; }
 log "building the web libraries once into $prefix (several minutes; later builds reuse them)"
 work=$(mktemp -d "${TMPDIR:-/tmp}/carnival-web-deps.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-rm -rf "$prefix"
 mkdir -p "$prefix/include" "$prefix/lib"
 
 # apt-get source needs source lines; a private apt state beside the work folder adds them for the
@@ -45,12 +44,17 @@ apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::Sourc
 # As root apt downloads as its own user, which cannot write into the private folder.
 [ "$(id -u)" -ne 0 ] || apt_options+=(-o "APT::Sandbox::User=root")
 apt-get "${apt_options[@]}" -qq update >&2
-# The installed version's source, or the mirror's newer one of the same package when a security update
-# replaced it there.
+# The installed version's source, or when the mirror no longer has it (a security update replaced it),
+# the newest it has of the same package.
 fetch() {
-  (cd "$work" && { apt-get "${apt_options[@]}" -qq source "$1=$2" >/dev/null 2>&1 ||
-    apt-get "${apt_options[@]}" -qq source "$1" >/dev/null 2>&1; }) || { log "apt-get source $1 failed"; exit 1; }
-  find "$work" -maxdepth 1 -mindepth 1 -type d -name "$1-*" | head -n1
+  local version
+  for version in "$2" $(apt-cache "${apt_options[@]}" showsrc "$1" | sed -n 's/^Version: //p' | sort -rV); do
+    (cd "$work" && apt-get "${apt_options[@]}" -qq source "$1=$version" >/dev/null 2>&1) && break
+  done
+  local dir
+  dir=$(find "$work" -maxdepth 1 -mindepth 1 -type d -name "$1-*" | head -n1)
+  [ -n "$dir" ] || { log "apt-get source $1 failed"; exit 1; }
+  echo "$dir"
 }
 
 run() {
@@ -66,6 +70,7 @@ flags="-O2"
 # than the compiling. Its sources are compiled ten to a translation unit, which parses the shared headers
 # once for ten; a group whose files clash compiles file by file instead.
 build_openmpt() {
+  [ ! -s "$prefix/lib/libopenmpt.a" ] || return 0
   local dir
   dir=$(fetch libopenmpt "$openmpt_version")
   log "libopenmpt $openmpt_version (the longest step)"
@@ -91,7 +96,8 @@ build_openmpt() {
   cp "$dir"/libopenmpt/libopenmpt*.h "$dir/libopenmpt/libopenmpt.hpp" "$prefix/include/libopenmpt/"
 }
 
-build_small() {
+build_zlib() {
+  [ ! -s "$prefix/lib/libz.a" ] || return 0
   local dir
   dir=$(fetch zlib "$zlib_version")
   log "zlib $zlib_version"
@@ -100,7 +106,11 @@ build_small() {
     run emcc $flags -DHAVE_UNISTD_H -c $f.c -o $f.o; done && run emar rcs libz.a ./*.o)
   cp "$dir/libz.a" "$prefix/lib/"
   cp "$dir/zlib.h" "$dir/zconf.h" "$prefix/include/"
+}
 
+build_png() {
+  [ ! -s "$prefix/lib/libpng.a" ] || return 0
+  local dir
   dir=$(fetch libpng1.6 "$png_version")
   log "libpng $png_version"
   run emcmake cmake -S "$dir" -B "$work/png-build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS="$flags" \
@@ -109,7 +119,11 @@ build_small() {
   run cmake --build "$work/png-build" -j 1 --target png_static
   cp "$work/png-build/libpng16.a" "$prefix/lib/libpng.a"
   cp "$dir/png.h" "$dir/pngconf.h" "$work/png-build/pnglibconf.h" "$prefix/include/"
+}
 
+build_jpeg() {
+  [ ! -s "$prefix/lib/libjpeg.a" ] || return 0
+  local dir
   dir=$(fetch libjpeg-turbo "$jpeg_version")
   log "libjpeg-turbo $jpeg_version"
   run emcmake cmake -S "$dir" -B "$work/jpeg-build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS="$flags" \
@@ -119,7 +133,7 @@ build_small() {
   cp "$dir/jpeglib.h" "$dir/jmorecfg.h" "$dir/jerror.h" "$work/jpeg-build/jconfig.h" "$prefix/include/"
 }
 
-build_small &
+(build_zlib && build_png && build_jpeg) &
 small=$!
 build_openmpt
 wait "$small"

@@ -153,7 +153,7 @@ test('the show plays with sound at the desktop level, and Esc plays the ending b
 // A file the show needs and a file the loader refuses to do without, each answered with 404.
 const missing = [
   { file: 'data/modulo.xm', message: 'FMOD error: file del modulo non presente' },
-  { file: 'data/marelo.Q3D', message: 'marelo.Q3D' },
+  { file: 'data/marelo.Q3D', message: 'File .Q3D not present!' },
 ];
 
 for (const { file, message } of missing) {
