@@ -18,7 +18,11 @@ openmpt_version=$(source_version libopenmpt-dev)
 key=$(printf 'em%s zlib%s png%s jpeg%s openmpt%s' "$em_version" "$zlib_version" "$png_version" "$jpeg_version" \
   "$openmpt_version" | tr ' :~+' '_.._')
 prefix=$cache_root/$key
-if [ -f "$prefix/.complete" ]; then
+complete() {
+  local lib
+  for lib in libz libpng libjpeg libopenmpt; do [ -s "$prefix/lib/$lib.a" ] || return 1; done
+}
+if complete; then
   echo "$prefix"
   exit 0
 fi
@@ -138,6 +142,5 @@ small=$!
 build_openmpt
 wait "$small"
 
-touch "$prefix/.complete"
 log "done"
 echo "$prefix"
