@@ -131,7 +131,7 @@ build_jpeg() {
   dir=$(fetch libjpeg-turbo "$jpeg_version")
   log "libjpeg-turbo $jpeg_version"
   run emcmake cmake -S "$dir" -B "$work/jpeg-build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS="$flags" \
-    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF
+    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF -DFORCE_INLINE=OFF
   run cmake --build "$work/jpeg-build" -j 1 --target jpeg-static
   cp "$work/jpeg-build/libjpeg.a" "$prefix/lib/"
   cp "$dir/jpeglib.h" "$dir/jmorecfg.h" "$dir/jerror.h" "$work/jpeg-build/jconfig.h" "$prefix/include/"
