@@ -125,16 +125,33 @@ build_png() {
   cp "$dir/png.h" "$dir/pngconf.h" "$work/png-build/pnglibconf.h" "$prefix/include/"
 }
 
+# libjpeg-turbo's CMake checks fail under Debian's emscripten ("Could not determine how to inline
+# functions"), so its configuration headers are written here with what those checks find on WebAssembly
+# (no SIMD, arithmetic coding and memory sources as by default) and its list of sources is compiled.
 build_jpeg() {
   [ ! -s "$prefix/lib/libjpeg.a" ] || return 0
-  local dir
+  local dir version number
   dir=$(fetch libjpeg-turbo "$jpeg_version")
   log "libjpeg-turbo $jpeg_version"
-  run emcmake cmake -S "$dir" -B "$work/jpeg-build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS="$flags" \
-    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF -DFORCE_INLINE=OFF
-  run cmake --build "$work/jpeg-build" -j 1 --target jpeg-static
-  cp "$work/jpeg-build/libjpeg.a" "$prefix/lib/"
-  cp "$dir/jpeglib.h" "$dir/jmorecfg.h" "$dir/jerror.h" "$work/jpeg-build/jconfig.h" "$prefix/include/"
+  version=$(sed -n 's/^set(VERSION \([0-9.]*\)).*/\1/p' "$dir/CMakeLists.txt")
+  number=$(echo "$version" | awk -F. '{ printf "%d%03d%03d", $1, $2, $3 }')
+  sed -e "s/@JPEG_LIB_VERSION@/62/; s/@VERSION@/$version/; s/@LIBJPEG_TURBO_VERSION_NUMBER@/$number/" \
+    -e 's/@BITS_IN_JSAMPLE@/8/' \
+    -e 's/^#cmakedefine \(C_ARITH_CODING_SUPPORTED\|D_ARITH_CODING_SUPPORTED\|MEM_SRCDST_SUPPORTED\) 1/#define \1 1/' \
+    -e 's/^#cmakedefine \([A-Z_]*\).*/\/* #undef \1 *\//' "$dir/jconfig.h.in" >"$dir/jconfig.h"
+  sed -e "s/@BUILD@/debian/; s/@INLINE@/__inline__ __attribute__((always_inline))/; s/@THREAD_LOCAL@/__thread/" \
+    -e "s/@CMAKE_PROJECT_NAME@/libjpeg-turbo/; s/@VERSION@/$version/; s/@SIZE_T@/4/" \
+    -e 's/^#cmakedefine HAVE_BUILTIN_CTZL/#define HAVE_BUILTIN_CTZL/' \
+    -e 's/^#cmakedefine \([A-Z_]*\).*/\/* #undef \1 *\//' "$dir/jconfigint.h.in" >"$dir/jconfigint.h"
+  sed "s/@COPYRIGHT_YEAR@/$(sed -n 's/^set(COPYRIGHT_YEAR "\(.*\)")/\1/p' "$dir/CMakeLists.txt")/" \
+    "$dir/jversion.h.in" >"$dir/jversion.h"
+  local sources
+  sources="$(sed -n '/^set(JPEG_SOURCES jcapimin/,/)/p' "$dir/CMakeLists.txt" | sed 's/set(JPEG_SOURCES//; s/)//') \
+    jaricom.c jcarith.c jdarith.c jsimd_none.c"
+  (cd "$dir" && printf '%s\n' $sources | run xargs -P "$jobs" -I{} sh -c 'emcc '"$flags"' -I. -c {} -o $(basename {} .c).o' &&
+    run emar rcs libjpeg.a $(for f in $sources; do echo "${f%.c}.o"; done))
+  cp "$dir/libjpeg.a" "$prefix/lib/"
+  cp "$dir/jpeglib.h" "$dir/jmorecfg.h" "$dir/jerror.h" "$dir/jconfig.h" "$prefix/include/"
 }
 
 (build_zlib && build_png && build_jpeg) &
