@@ -23,7 +23,8 @@ build: deps $(BUILD)/build.ninja
 run: build
 	$(BUILD)/carnival
 
-test: build
+# ctest's WebPage reads the site that web builds.
+test: build web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
@@ -40,9 +41,9 @@ web-serve: web
 	@echo "serving $(WEB_SITE) at http://127.0.0.1:$(WEB_PORT)/"
 	cd $(WEB_SITE) && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
 
-# The page in headless chromium against carnival-render (frames, music level, a missing data file).
+# The page's tests alone.
 web-test: build web
-	node tests/web/page_test.mjs --site $(WEB_SITE) --render $(BUILD)/carnival-render --shots $(BUILD)/web-shots
+	cd $(BUILD) && ctest --output-on-failure -L web
 
 # The page's ?bench beside carnival-render --from 0 --to 90, alternating, in one run.
 web-bench: build web

@@ -128,7 +128,7 @@ for (const moment of moments) {
   });
 }
 
-test('the show plays with sound at the desktop level, and Esc plays the ending before the frame rate', async () => {
+test('the show plays with sound at the desktop level, and Esc plays the ending before the frame rate', async (t) => {
   const wav = join(work, 'first.wav');
   const rendered = run(render, ['--to', '5', '--wav', wav]);
   const { page, errors } = await openPage('');
@@ -138,6 +138,7 @@ test('the show plays with sound at the desktop level, and Esc plays the ending b
   const level = await page.evaluate(() => Module.page.audio.level());
   await rendered;
   const desktop = wavLevelDb(wav);
+  t.diagnostic(`music over the first 5 s: page ${level.db.toFixed(2)} dB, desktop WAV ${desktop.db.toFixed(2)} dB`);
   assert.equal(level.state, 'running');
   assert.ok(Math.abs(level.db - desktop.db) <= 1,
     `the page's music is at ${level.db.toFixed(2)} dB, the desktop's at ${desktop.db.toFixed(2)} dB`);
@@ -145,6 +146,7 @@ test('the show plays with sound at the desktop level, and Esc plays the ending b
   await page.keyboard.press('Escape');
   await page.waitForSelector('#end:not([hidden])');
   const fps = await page.$eval('#fps', (e) => e.textContent);
+  t.diagnostic(`after the ending: ${fps}`);
   assert.match(fps, /^\d*\.\d fps$/);
   assert.deepEqual(errors, []);
   await page.close();
