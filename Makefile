@@ -9,7 +9,7 @@ WEB_BUILD  ?= build/web-build
 WEB_SITE   ?= build/web
 WEB_PORT   ?= 8000
 
-.PHONY: run test bench asan fuzz deps build clean web web-serve web-test web-bench
+.PHONY: run test bench asan fuzz soak deps build clean web web-serve web-test web-bench
 
 deps:
 	@bash scripts/install-deps.sh
@@ -30,6 +30,13 @@ test: build web
 bench: build
 	$(BUILD)/carnival_bench
 	$(BUILD)/carnival_peer_bench
+
+# The real program for 25 minutes and more in Xvfb beside a CPU hog on every core (scripts/soak.sh):
+# the windowed show for SOAK_WINDOWED minutes, then the previewer driven by xdotool for SOAK_PREVIEW.
+SOAK_WINDOWED ?= 15
+SOAK_PREVIEW  ?= 10
+soak: build
+	WINDOWED_MINUTES=$(SOAK_WINDOWED) PREVIEW_MINUTES=$(SOAK_PREVIEW) bash scripts/soak.sh $(BUILD)/carnival $(BUILD)/Data both
 
 # The page: emscripten builds the program, with zlib, libpng, libjpeg-turbo and libopenmpt built from
 # Debian's sources once per machine (~/.cache/pixel-carnival); the native build generates the data.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/intro_schedule.h"
 #include "app/preview_timeline.h"
 #include "app/text_drawing.h"
 
@@ -82,8 +83,8 @@ void draw_marker(imagebuffer& bar, const axis& a, double t, int top, int bottom)
 }
 
 void draw_scale(imagebuffer& bar, const axis& a) {
-    for (int s = 0; s <= 90; s += 10) {
-        const int x = a.x_of(s / 90.0);
+    for (int s = 0; s <= loop_seconds; s += 10) {
+        const int x = a.x_of(s / loop_seconds);
         fill_rect(bar, x, scale_y - 1, 1, 3, label_colour);
         // Labels every 10 s where there is room, else every 30.
         if ((a.right - a.left) / 9 >= 3 * glyph || s % 30 == 0) {
@@ -100,8 +101,6 @@ void draw_scale(imagebuffer& bar, const axis& a) {
 int preview_bar_height() { return bar_height; }
 
 void draw_preview_bar(imagebuffer& bar, const preview_player& player, const preview_bar_state& state) {
-    static const std::vector<timeline_lane> loop_lanes = loop_timeline();
-    static const std::vector<timeline_lane> ending_lanes = ending_timeline();
     fill_rect(bar, 0, 0, bar.width, bar.height, background);
     const axis a = axis_for(bar.width);
     const preview_position p = player.shown();
@@ -117,7 +116,7 @@ void draw_preview_bar(imagebuffer& bar, const preview_player& player, const prev
                   static_cast<long long>(loop_frame), state.frame_rate, state.playing ? "playing" : "paused");
     draw_text(bar, margin, status_y, shown ? text : "loading", text_colour);
 
-    draw_lanes(bar, a, loop_lanes_y, loop_lanes, true);
+    draw_lanes(bar, a, loop_lanes_y, state.loop_lanes, true);
     draw_coverage(bar, a, loop_coverage_y, player.loop_checkpoint_count(), interval, loop,
                   [&](std::size_t i) { return player.has_loop_checkpoint(i); });
     draw_scale(bar, a);
@@ -131,7 +130,7 @@ void draw_preview_bar(imagebuffer& bar, const preview_player& player, const prev
     } else {
         draw_text(bar, margin, ending_title_y, "ending: E begins it at the moment shown", dim_colour);
     }
-    draw_lanes(bar, a, ending_lanes_y, ending_lanes, p.in_ending());
+    draw_lanes(bar, a, ending_lanes_y, state.ending_lanes, p.in_ending());
     if (p.in_ending()) {
         draw_coverage(bar, a, ending_coverage_y, player.ending_checkpoint_count(), interval, ending,
                       [&](std::size_t i) { return player.has_ending_checkpoint(i); });

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/headless_platform.h"
@@ -69,16 +70,16 @@ int main(int argc, char** argv) {
     intro_settings settings;
     settings.data_dir = options.data_dir.empty() ? default_data_dir() : options.data_dir;
     const auto load_start = std::chrono::steady_clock::now();
-    intro_load(platform, settings);
+    const std::unique_ptr<intro_show> show = intro_load(platform, settings);
     if (capturing(options)) {
         show_capture capture(platform, plan, options);
         if (!capture.start(settings.width, settings.height, error)) fail(error);
-        run_headless_show(platform, plan.last_drawn, plan.ending_frame);
+        run_headless_show(platform, *show, plan.last_drawn, plan.ending_frame);
         if (!capture.finish(error)) fail(error);
         return 0;
     }
     const auto frames_start = std::chrono::steady_clock::now();
-    const int64_t drawn = run_headless_show(platform, plan.last_drawn, plan.ending_frame);
+    const int64_t drawn = run_headless_show(platform, *show, plan.last_drawn, plan.ending_frame);
     const auto frames_end = std::chrono::steady_clock::now();
 
     const int64_t asked = plan.last_written >= plan.first_written && plan.last_written != no_frame

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "app/intro_schedule.h"
 #include "option_numbers.h"
 
 const char* const render_usage =
@@ -25,6 +26,8 @@ const char* const render_usage =
     "                             cameras (one that frames the scene when it has none); --at and\n"
     "                             --from/--to are then seconds of the scene, which loops\n"
     "      --scene-fps N          frames of the scene's animation per second (default 30)\n"
+    "      --unlit                a scene without lights is drawn so; without this it gets a white\n"
+    "                             light that goes with the camera in use\n"
     "  --help                     this text\n"
     "\n"
     "The effect gallery: the effects the show does not schedule, each over the whole 90-second loop.\n"
@@ -55,7 +58,7 @@ bool check_capture(const render_options& o, std::string& error) {
 }
 
 bool check_gallery_combination(const render_options& o, std::string& error) {
-    const auto beyond_loop = [](const std::optional<double>& s) { return s && *s > 90.0; };
+    const auto beyond_loop = [](const std::optional<double>& s) { return s && *s > loop_seconds; };
     if (int(o.list_effects) + int(!o.effect.empty()) + int(!o.effect_sheet.empty()) > 1)
         error = "choose one of --effects, --effect and --effect-sheet";
     else if (o.ending_at) error = "--ending-at is for the show, not the effect gallery";
@@ -114,6 +117,10 @@ bool parse_render_options(int argc, const char* const* argv, render_options& opt
         }
         if (arg == "--effects") {
             options.list_effects = true;
+            continue;
+        }
+        if (arg == "--unlit") {
+            options.unlit = true;
             continue;
         }
         const bool takes_value = arg == "--at" || arg == "-o" || arg == "--from" || arg == "--to" ||

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,8 +85,9 @@ int main(int argc, char** argv) {
     float hour_offset = 0.0f, largest_offset = 0.0f;
 
     headless_platform platform(fps);
+    const intro_show* playing = nullptr;  // the show, once loaded
     platform.set_frame_sink([&](const imagebuffer& frame, int64_t index) {
-        hour_offset = std::max(hour_offset, depth_offset());
+        if (playing) hour_offset = std::max(hour_offset, depth_offset(playing->scene_context.raster));
         const int64_t moment = index % pass_frames;
         const bool sampled = moment % fps == 0;
         std::vector<uint32_t>& kept = first_frames[static_cast<std::size_t>(moment / fps)];
@@ -108,7 +110,8 @@ int main(int argc, char** argv) {
 
     intro_settings settings;
     settings.data_dir = data_dir;
-    intro_load(platform, settings);
+    const std::unique_ptr<intro_show> show = intro_load(platform, settings);
+    playing = show.get();
     std::printf("carnival-soak: %.2f hours at %d fps: %lld frames; after loading %ld kB resident\n", hours, fps,
                 static_cast<long long>(total_frames), status_kb("VmRSS"));
     std::fflush(stdout);
@@ -116,7 +119,7 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     const int64_t hour_frames = int64_t(3600) * fps;
     while (platform.frames_presented() < total_frames) {
-        intro_loop_turn();
+        intro_loop_turn(*show);
         const int64_t done = platform.frames_presented();
         if (done % hour_frames == 0 || done == total_frames) {
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -1,6 +1,7 @@
-// Pixel carnival in a web page: the page (page.js) fetches the data folder into the program's file
-// system, then calls one of the entry points below: the show played live with the page's clock, a moment
-// held on a simulated clock, or the whole loop drawn as fast as it goes. Every failure is shown in the page.
+// Pixel carnival in a web page: the page (page.js) makes the program's page state once, fetches the data
+// folder into the program's file system, then calls one of the entry points below with that state: the
+// show played live with the page's clock, a moment held on a simulated clock, or the whole loop drawn as
+// fast as it goes. Every failure is shown in the page.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -38,64 +39,76 @@ intro_settings page_settings(bool sound_off) {
     return settings;
 }
 
-// What the page runs: one show at a time.
-struct page_show {
+}  // namespace
+
+// What the page runs, one show at a time: the live show on the page's clock, or a show on a simulated
+// clock (a held moment, the bench). Each show is declared after its platform, which outlives it.
+struct web_page {
     web_platform live;
+    std::unique_ptr<intro_show> live_show;
     bool ending_requested = false;
     bool in_ending = false;
 
     std::unique_ptr<headless_platform> simulated;
+    std::unique_ptr<intro_show> simulated_show;
     std::unique_ptr<headless_run> bench;
     const imagebuffer* bench_frame = nullptr;
     int64_t bench_last = 0;
     double bench_ms = 0;
+
+    // A fresh simulated platform and the show loaded on it; the previous show goes before its platform.
+    void load_simulated(bool sound_off, headless_platform::frame_sink sink) {
+        bench.reset();
+        simulated_show.reset();
+        simulated = std::make_unique<headless_platform>(simulated_fps);
+        simulated->set_frame_sink(std::move(sink));
+        simulated_show = intro_load(*simulated, page_settings(sound_off));
+    }
 };
 
-page_show& the_show() {
-    static page_show show;
-    return show;
-}
+namespace {
 
-void finish_live(page_show& show) {
+void finish_live(web_page& page) {
     emscripten_cancel_main_loop();
-    show.live.music().close();
-    const std::string text = frame_rate_text(intro_average_fps());
+    page.live.music().close();
+    const std::string text = frame_rate_text(intro_average_fps(*page.live_show));
     std::printf("%s\n", text.c_str());
     page_ended(text.c_str());
 }
 
 // One animation frame of the live show: the music queued ahead, then a frame of the loop or the ending.
 void live_turn(void* arg) {
-    page_show& show = *static_cast<page_show*>(arg);
-    show.live.music().pump();
-    if (show.ending_requested && !show.in_ending) {
-        intro_ending_begin();
-        show.in_ending = true;
+    web_page& page = *static_cast<web_page*>(arg);
+    intro_show& show = *page.live_show;
+    page.live.music().pump();
+    if (page.ending_requested && !page.in_ending) {
+        intro_ending_begin(show);
+        page.in_ending = true;
     }
-    if (!show.in_ending) {
-        intro_loop_turn();
-    } else if (!intro_ending_step()) {
-        show.live.post_close();
+    if (!page.in_ending) {
+        intro_loop_turn(show);
+    } else if (!intro_ending_step(show)) {
+        page.live.post_close();
     }
-    if (show.live.close_requested()) finish_live(show);
+    if (page.live.close_requested()) finish_live(page);
 }
 
 void bench_turn(void* arg) {
-    page_show& show = *static_cast<page_show*>(arg);
+    web_page& page = *static_cast<web_page*>(arg);
     const double start = emscripten_get_now();
     bool more = true;
     while (more && emscripten_get_now() - start < bench_slice_ms) {
-        more = show.simulated->frames_presented() <= show.bench_last && show.bench->step();
+        more = page.simulated->frames_presented() <= page.bench_last && page.bench->step();
     }
-    show.bench_ms += emscripten_get_now() - start;
-    if (show.bench_frame) put_frame_on_canvas(*show.bench_frame);
-    const int64_t drawn = show.simulated->frames_presented();
-    page_bench_progress(static_cast<int>(drawn), static_cast<int>(show.bench_last + 1));
+    page.bench_ms += emscripten_get_now() - start;
+    if (page.bench_frame) put_frame_on_canvas(*page.bench_frame);
+    const int64_t drawn = page.simulated->frames_presented();
+    page_bench_progress(static_cast<int>(drawn), static_cast<int>(page.bench_last + 1));
     if (more) return;
     emscripten_cancel_main_loop();
     char text[96];
-    std::snprintf(text, sizeof text, "bench: %.1f frames/s", static_cast<double>(drawn) * 1000.0 / show.bench_ms);
-    std::printf("%s (%lld frames in %.3f s)\n", text, static_cast<long long>(drawn), show.bench_ms / 1000.0);
+    std::snprintf(text, sizeof text, "bench: %.1f frames/s", static_cast<double>(drawn) * 1000.0 / page.bench_ms);
+    std::printf("%s (%lld frames in %.3f s)\n", text, static_cast<long long>(drawn), page.bench_ms / 1000.0);
     page_bench_done(text);
 }
 
@@ -103,50 +116,47 @@ void bench_turn(void* arg) {
 
 extern "C" {
 
+// The page's state, made once when the program is ready and kept by the page for as long as it is open.
+EMSCRIPTEN_KEEPALIVE web_page* web_page_create() { return new web_page; }
+
 // Plays the show from its start until the ending closes it.
-EMSCRIPTEN_KEEPALIVE void web_play(int sound_on) {
-    page_show& show = the_show();
-    show.live.reset();
-    show.ending_requested = false;
-    show.in_ending = false;
-    intro_load(show.live, page_settings(sound_on == 0));
-    emscripten_set_main_loop_arg(&live_turn, &show, 0, 0);
+EMSCRIPTEN_KEEPALIVE void web_play(web_page* page, int sound_on) {
+    page->live_show.reset();
+    page->live.reset();
+    page->ending_requested = false;
+    page->in_ending = false;
+    page->live_show = intro_load(page->live, page_settings(sound_on == 0));
+    emscripten_set_main_loop_arg(&live_turn, page, 0, 0);
 }
 
 // Esc or F12: the ending begins with the next frame; asking again changes nothing.
-EMSCRIPTEN_KEEPALIVE void web_request_ending() { the_show().ending_requested = true; }
+EMSCRIPTEN_KEEPALIVE void web_request_ending(web_page* page) { page->ending_requested = true; }
 
 // Draws the show on a simulated clock at 60 frames per second up to the frame at `at` seconds (with an
 // ending begun at `ending_at` seconds when that is not negative) and puts that frame on the canvas, as
 // carnival-render --at draws it. Returns 0 when the show closed before.
-EMSCRIPTEN_KEEPALIVE int web_hold(double at, double ending_at) {
-    page_show& show = the_show();
-    show.simulated = std::make_unique<headless_platform>(simulated_fps);
+EMSCRIPTEN_KEEPALIVE int web_hold(web_page* page, double at, double ending_at) {
     const int64_t target = first_frame_at(at, simulated_fps);
     bool shown = false;
-    show.simulated->set_frame_sink([&](const imagebuffer& frame, int64_t index) {
+    page->load_simulated(false, [&](const imagebuffer& frame, int64_t index) {
         if (index != target) return;
         put_frame_on_canvas(frame);
         shown = true;
     });
-    intro_load(*show.simulated, page_settings(false));
     const int64_t ending = ending_at >= 0 ? first_frame_at(ending_at, simulated_fps) : headless_run::no_ending;
-    run_headless_show(*show.simulated, target, ending);
-    show.simulated->set_frame_sink(nullptr);
+    run_headless_show(*page->simulated, *page->simulated_show, target, ending);
+    page->simulated->set_frame_sink(nullptr);
     return shown ? 1 : 0;
 }
 
 // Draws the whole 90-second loop on a simulated clock as fast as it goes, a slice per animation frame,
 // and reports the frames drawn per second of drawing.
-EMSCRIPTEN_KEEPALIVE void web_bench() {
-    page_show& show = the_show();
-    show.simulated = std::make_unique<headless_platform>(simulated_fps);
-    show.simulated->set_frame_sink([&show](const imagebuffer& frame, int64_t) { show.bench_frame = &frame; });
-    intro_load(*show.simulated, page_settings(true));
-    show.bench = std::make_unique<headless_run>(*show.simulated, headless_run::no_ending);
-    show.bench_last = last_frame_by(90.0, simulated_fps);
-    show.bench_ms = 0;
-    emscripten_set_main_loop_arg(&bench_turn, &show, 0, 0);
+EMSCRIPTEN_KEEPALIVE void web_bench(web_page* page) {
+    page->load_simulated(true, [page](const imagebuffer& frame, int64_t) { page->bench_frame = &frame; });
+    page->bench = std::make_unique<headless_run>(*page->simulated, *page->simulated_show, headless_run::no_ending);
+    page->bench_last = last_frame_by(90.0, simulated_fps);
+    page->bench_ms = 0;
+    emscripten_set_main_loop_arg(&bench_turn, page, 0, 0);
 }
 
 }  // extern "C"

@@ -19,7 +19,7 @@ class web_platform final : public intro_platform {
 public:
     window_handle main_window() override { return nullptr; }
     tick_source& ticks() override { return ticks_; }
-    imagebuffer* display_create(const intro_settings& settings) override;
+    imagebuffer& display_create(const intro_settings& settings) override;
     void display_present() override;
     void raise_priority() override {}
     bool sound_init(int mixing_rate) override { return music_.init(mixing_rate); }
@@ -38,6 +38,5 @@ private:
     page_ticks ticks_;
     web_music music_;
     std::unique_ptr<imagebuffer> frame_;
-    std::unique_ptr<depthbuffer> depth_;
     bool close_requested_ = false;
 };

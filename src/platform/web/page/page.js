@@ -114,6 +114,8 @@ const page = {
   problems: [],
   failed: false,
   playing: false,
+  // The program's page state (web_page_create), passed to every entry point.
+  program: 0,
 
   status(text) { element('status').textContent = text; },
   show(id, visible) { element(id).hidden = !visible; },
@@ -164,7 +166,7 @@ function play(sound) {
   page.playing = true;
   page.status(sound ? 'playing with sound' : 'playing without sound');
   element('frame').focus();
-  call('web_play', null, ['number'], [sound ? 1 : 0]);
+  call('web_play', null, ['number', 'number'], [page.program, sound ? 1 : 0]);
 }
 
 function offerStart() {
@@ -179,7 +181,7 @@ document.addEventListener('keydown', (event) => {
   if (page.failed) return;
   if (page.playing && (event.key === 'Escape' || event.key === 'F12')) {
     event.preventDefault();
-    call('web_request_ending', null, [], []);
+    call('web_request_ending', null, ['number'], [page.program]);
   } else if (!element('start').hidden && !page.playing) {
     if (event.key === 'Enter' || event.key === ' ') play(true);
     else if (event.key === 'n' || event.key === 'N') play(false);
@@ -210,6 +212,8 @@ function meter() {
 }
 
 async function start() {
+  page.program = call('web_page_create', 'number', [], []);
+  if (!page.program) return;
   page.status('loading the data...');
   try {
     await fetchData();
@@ -220,7 +224,8 @@ async function start() {
   if (query.has('at') && query.has('paused')) {
     const endingAt = query.has('ending-at') ? Number(query.get('ending-at')) : -1;
     page.status('drawing the moment...');
-    const shown = call('web_hold', 'number', ['number', 'number'], [Number(query.get('at')), endingAt]);
+    const shown = call('web_hold', 'number', ['number', 'number', 'number'],
+      [page.program, Number(query.get('at')), endingAt]);
     if (shown === 1) {
       page.status('held at ' + query.get('at') + ' s' + (endingAt >= 0 ? ', ending begun at ' + endingAt + ' s' : ''));
       document.body.dataset.ready = '1';
@@ -229,7 +234,7 @@ async function start() {
     }
   } else if (query.has('bench')) {
     page.status('bench: starting');
-    call('web_bench', null, [], []);
+    call('web_bench', null, ['number'], [page.program]);
   } else {
     offerStart();
   }
