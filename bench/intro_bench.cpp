@@ -2,10 +2,10 @@
 // per second. The show loads once per process, from the Data folder beside this program.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 
 #include "app/headless_platform.h"
 #include "app/intro.h"
-#include "app/intro_objects.h"
 #include "base/program_folder.h"
 
 namespace {
@@ -15,13 +15,12 @@ headless_platform& show_platform_once() {
     return platform;
 }
 
-bool loaded = false;
+std::unique_ptr<intro_show> loaded;
 
 void load_show() {
     intro_settings settings;
     settings.data_dir = default_data_dir();
-    intro_load(show_platform_once(), settings);
-    loaded = true;
+    loaded = intro_load(show_platform_once(), settings);
 }
 
 void BM_intro_load(benchmark::State& state) {
@@ -37,7 +36,7 @@ BENCHMARK(BM_intro_load)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_loop_frame(benchmark::State& state) {
     if (!loaded) load_show();
-    for (auto _ : state) intro_loop_turn();
+    for (auto _ : state) intro_loop_turn(*loaded);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_loop_frame)->Unit(benchmark::kMicrosecond);
@@ -48,7 +47,7 @@ void BM_whole_loop(benchmark::State& state) {
     if (!loaded) load_show();
     constexpr int frames = 90 * 60;
     for (auto _ : state)
-        for (int i = 0; i < frames; ++i) intro_loop_turn();
+        for (int i = 0; i < frames; ++i) intro_loop_turn(*loaded);
     state.counters["fps"] = benchmark::Counter(double(frames) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_whole_loop)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -59,7 +58,7 @@ void BM_ending_frame(benchmark::State& state) {
     static bool begun = false;
     static bool over = false;
     if (!begun) {
-        intro_ending_begin();
+        intro_ending_begin(*loaded);
         begun = true;
     }
     for (auto _ : state) {
@@ -67,7 +66,7 @@ void BM_ending_frame(benchmark::State& state) {
             state.SkipWithError("the ending is over");
             break;
         }
-        over = !intro_ending_step();
+        over = !intro_ending_step(*loaded);
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -18,3 +18,10 @@ double demo_timer::tick() {
     if (elapsed_ < 0) elapsed_ += tick_wrap_ms;
     return elapsed_ * 0.001 / duration_;
 }
+
+void demo_timer::set_times(const demo_timer_times& times) {
+    duration_ = times.duration;
+    start_tick_ = times.start_tick;
+    elapsed_ = times.elapsed;
+    frames_ = times.frames;
+}

@@ -3,6 +3,14 @@
 
 #include "app/tick_source.h"
 
+// What a clock holds besides its tick source: enough to put it back where it was.
+struct demo_timer_times {
+    double duration = 0;
+    double start_tick = 0;
+    double elapsed = 0;
+    int32_t frames = 0;
+};
+
 // Wall-clock show time: maps the milliseconds since start onto 0..1 over a fixed duration and counts
 // the frames (ticks) since the duration was set, for the average frame rate. Idle (all zero) until
 // set_duration and start.
@@ -20,6 +28,10 @@ public:
     double elapsed_seconds() const { return elapsed_ * 0.001; }
     // Frames per second since set_duration; not finite before the first tick.
     double average_fps() const { return frames_ / elapsed_seconds(); }
+
+    demo_timer_times times() const { return {duration_, start_tick_, elapsed_, frames_}; }
+    // Puts the clock where times says, keeping its tick source.
+    void set_times(const demo_timer_times& times);
 
     double duration() const { return duration_; }
     double start_tick() const { return start_tick_; }

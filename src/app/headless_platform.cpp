@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "raster/rasterizer.h"
 
 headless_platform::headless_platform(int32_t fps) : fps_(fps) { clock_.set(0); }
 
@@ -15,13 +14,13 @@ void headless_platform::set_frames_presented(int64_t index) {
     clock_.set(frame_start_ms(index));
 }
 
-imagebuffer* headless_platform::display_create(const intro_settings& settings) {
-    frame_ = std::make_unique<imagebuffer>(settings.width, settings.height);
-    frame_->clear(0);
-    depth_ = std::make_unique<depthbuffer>(settings.width, settings.height);
-    depth_->fill(0);
-    set_target(*frame_, *depth_);
-    return frame_.get();
+// A show loaded again keeps the frame: one still running may be drawing into it.
+imagebuffer& headless_platform::display_create(const intro_settings& settings) {
+    if (!frame_ || frame_->width != settings.width || frame_->height != settings.height) {
+        frame_ = std::make_unique<imagebuffer>(settings.width, settings.height);
+        frame_->clear(0);
+    }
+    return *frame_;
 }
 
 void headless_platform::frame_drawn() { clock_.set(frame_start_ms(presented_ + 1)); }

@@ -42,7 +42,7 @@ public:
 
     window_handle main_window() override { return nullptr; }
     tick_source& ticks() override { return clock_; }
-    imagebuffer* display_create(const intro_settings& settings) override;
+    imagebuffer& display_create(const intro_settings& settings) override;
     void frame_drawn() override;
     void display_present() override;
     void raise_priority() override {}
@@ -57,7 +57,6 @@ private:
     int32_t fps_;
     simulated_ticks clock_;
     std::unique_ptr<imagebuffer> frame_;
-    std::unique_ptr<depthbuffer> depth_;
     frame_sink sink_;
     volume_sink volume_sink_;
     int64_t presented_ = 0;

@@ -1,27 +1,31 @@
 #pragma once
+#include <memory>
+
 #include "app/intro_platform.h"
+#include "app/intro_show.h"
 
-// The show. intro_load once, when the surroundings exist; then, for every idle turn of the main loop,
-// intro_loop_turn until the viewer asks to quit; then intro_ending once.
+// The show's operations. intro_load once, when the surroundings exist; then, for every idle turn of the
+// main loop, intro_loop_turn until the viewer asks to quit; then intro_ending once.
 
-// Loads and configures everything and starts the clock and the music. Every failure is fatal.
-void intro_load(intro_platform& platform, const intro_settings& settings);
+// Makes a show on the platform from the data folder of the settings, configures everything and starts
+// the clock and the music. Every failure is fatal.
+std::unique_ptr<intro_show> intro_load(intro_platform& platform, const intro_settings& settings);
 
 // Draws and presents one frame of the 90-second loop at the demo time, then advances the demo time.
-void intro_frame();
+void intro_frame(intro_show& show);
 
 // One idle turn of the looping show: a frame, then a fresh 90-second pass once the demo time reaches 1.
-void intro_loop_turn();
+void intro_loop_turn(intro_show& show);
 
 // The 16-second ending (end picture, words, flashes, music fade over the still running loop), then the
 // close request. Blocks until it is over.
-void intro_ending();
+void intro_ending(intro_show& show);
 
 // The main clock's average frame rate over the current 90-second pass (ending frames included): what the
 // box at the end shows. Not finite before the pass's first frame.
-double intro_average_fps();
+double intro_average_fps(const intro_show& show);
 
 // The ending one frame at a time, for drivers that stop early: begin once, then step while it returns
 // true. intro_ending is begin, step until false, and the close request.
-void intro_ending_begin();
-bool intro_ending_step();
+void intro_ending_begin(intro_show& show);
+bool intro_ending_step(intro_show& show);

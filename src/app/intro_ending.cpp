@@ -1,40 +1,40 @@
 #include "app/intro.h"
-#include "app/intro_objects.h"
 #include "app/intro_schedule.h"
 #include "app/intro_steps.h"
 
-void intro_ending_begin() {
-    if (!show_settings.sound_off) ending_start_volume = static_cast<float>(show_platform->sound_get_master_volume());
-    ending_clock.set_duration(16.0);
-    ending_clock.start();
-    ending_time = 0.0;
+void intro_ending_begin(intro_show& show) {
+    if (!show.settings.sound_off)
+        show.ending_start_volume = static_cast<float>(show.platform.sound_get_master_volume());
+    show.ending_clock.set_duration(ending_seconds);
+    show.ending_clock.start();
+    show.ending_time = 0.0;
 }
 
-bool intro_ending_step() {
-    if (!show_settings.sound_off)
-        show_platform->sound_set_master_volume(static_cast<int>((1.0 - ending_time) * ending_start_volume));
+bool intro_ending_step(intro_show& show) {
+    if (!show.settings.sound_off)
+        show.platform.sound_set_master_volume(static_cast<int>((1.0 - show.ending_time) * show.ending_start_volume));
 
-    demo_time = main_clock.tick();
-    if (demo_time >= 1.0) restart_main_clock();
+    show.demo_time = show.main_clock.tick();
+    if (show.demo_time >= 1.0) restart_main_clock(show);
 
-    draw_loop_layers(demo_time);
-    compose_frame();
+    draw_loop_layers(show, show.demo_time);
+    compose_frame(show);
 
-    const double u = ending_time;
-    for (int32_t i : ending_tile_order) render_if_active(tiles[i], u);
-    for (size_t i = 0; i < words.size(); ++i)
-        if (words[i].is_active(u)) words[i].draw_add(word_places[i].x, word_places[i].y, *frame_buffer);
-    for (flash2D& f : end_flashes) render_if_active(f, u);
+    const double u = show.ending_time;
+    for (int32_t i : ending_tile_order) render_if_active(show.tiles[i], u);
+    for (size_t i = 0; i < show.words.size(); ++i)
+        if (show.words[i].is_active(u)) show.words[i].draw_add(word_places[i].x, word_places[i].y, show.frame);
+    for (flash2D& f : show.end_flashes) render_if_active(f, u);
 
-    show_platform->frame_drawn();
-    ending_time = ending_clock.tick();
-    show_platform->display_present();
-    return ending_time < 1.0;
+    show.platform.frame_drawn();
+    show.ending_time = show.ending_clock.tick();
+    show.platform.display_present();
+    return show.ending_time < 1.0;
 }
 
-void intro_ending() {
-    intro_ending_begin();
-    while (intro_ending_step()) {
+void intro_ending(intro_show& show) {
+    intro_ending_begin(show);
+    while (intro_ending_step(show)) {
     }
-    show_platform->post_close();
+    show.platform.post_close();
 }

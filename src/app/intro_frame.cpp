@@ -1,57 +1,56 @@
 #include <cmath>
 
 #include "app/intro.h"
-#include "app/intro_objects.h"
 #include "app/intro_schedule.h"
 #include "app/intro_steps.h"
 #include "display/pixels.h"
 
 double scene_time(double t) { return 6.0 * t - std::trunc(6.0 * t); }
 
-void draw_loop_layers(double t) {
-    imagebuffer& frame = *frame_buffer;
-    const int32_t top = top_bar.picture.height;
-    const int32_t bottom = bottom_bar.picture.height;
+void draw_loop_layers(intro_show& show, double t) {
+    imagebuffer& frame = show.frame;
+    const int32_t top = show.top_bar.picture.height;
+    const int32_t bottom = show.bottom_bar.picture.height;
     fill_pixels(frame.pixels + top * frame.width, 0, static_cast<uint32_t>((frame.height - bottom - top) * frame.width));
-    scene.render(scene_time(t));
-    render_if_active(bump_layer, t);
-    for (TextScroller2D& s : scrollers) render_if_active(s, t);
-    for (quadro2D& q : logos) render_if_active(q, t);
+    show.scene.render(scene_time(t));
+    render_if_active(show.bump_layer, t);
+    for (TextScroller2D& s : show.scrollers) render_if_active(s, t);
+    for (quadro2D& q : show.logos) render_if_active(q, t);
 }
 
-void draw_loop_flashes(double t) {
-    for (flash2D& f : loop_flashes) render_if_active(f, t);
+void draw_loop_flashes(intro_show& show, double t) {
+    for (flash2D& f : show.loop_flashes) render_if_active(f, t);
 }
 
-void compose_frame() {
-    imagebuffer& frame = *frame_buffer;
-    const texture& top = top_bar.picture;
-    const texture& bottom = bottom_bar.picture;
+void compose_frame(intro_show& show) {
+    imagebuffer& frame = show.frame;
+    const texture& top = show.top_bar.picture;
+    const texture& bottom = show.bottom_bar.picture;
     const int32_t band_start = top.height * frame.width;
     copy_pixels(frame.pixels, top.pixels, top.count);
-    copy_pixels(frame.pixels + band_start, layer_buffer->pixels + band_start,
+    copy_pixels(frame.pixels + band_start, show.layer.pixels + band_start,
                 (frame.height - bottom.height - top.height) * frame.width);
     copy_pixels(frame.pixels + frame.count - bottom.count, bottom.pixels, bottom.count);
 }
 
-void restart_main_clock() {
-    demo_time = 0.0;
-    main_clock.set_duration(loop_seconds);
-    main_clock.start();
+void restart_main_clock(intro_show& show) {
+    show.demo_time = 0.0;
+    show.main_clock.set_duration(loop_seconds);
+    show.main_clock.start();
 }
 
-void intro_frame() {
-    draw_loop_layers(demo_time);
-    draw_loop_flashes(demo_time);
-    compose_frame();
-    show_platform->frame_drawn();
-    demo_time = main_clock.tick();
-    show_platform->display_present();
+void intro_frame(intro_show& show) {
+    draw_loop_layers(show, show.demo_time);
+    draw_loop_flashes(show, show.demo_time);
+    compose_frame(show);
+    show.platform.frame_drawn();
+    show.demo_time = show.main_clock.tick();
+    show.platform.display_present();
 }
 
-double intro_average_fps() { return main_clock.average_fps(); }
+double intro_average_fps(const intro_show& show) { return show.main_clock.average_fps(); }
 
-void intro_loop_turn() {
-    intro_frame();
-    if (demo_time >= 1.0) restart_main_clock();
+void intro_loop_turn(intro_show& show) {
+    intro_frame(show);
+    if (show.demo_time >= 1.0) restart_main_clock(show);
 }

@@ -4,127 +4,139 @@
 #include "base/fatal_error.h"
 #include "app/intro.h"
 #include "app/intro_lines.h"
-#include "app/intro_objects.h"
 #include "app/intro_schedule.h"
 #include "engine3d/math_init.h"
 #include "formats/q3d_loader.h"
+#include "raster/rasterizer.h"
+
+intro_show::intro_show(intro_platform& platform, const intro_settings& settings)
+    : platform(platform),
+      settings(settings),
+      frame(platform.display_create(settings)),
+      layer(frame.width, frame.height),
+      depth(frame.width, frame.height),
+      main_clock(platform.ticks()),
+      ending_clock(platform.ticks()) {}
 
 namespace {
 
-std::string data_path(const char* name) { return show_settings.data_dir + "/" + name; }
+std::string data_path(const intro_show& show, const char* name) { return show.settings.data_dir + "/" + name; }
 
-[[noreturn]] void fail(const std::string& text) { fatal_error(show_platform->main_window(), text.c_str()); }
+[[noreturn]] void fail(const intro_show& show, const std::string& text) {
+    fatal_error(show.platform.main_window(), text.c_str());
+}
 
-void start_sound() {
-    intro_platform& platform = *show_platform;
-    if (!platform.sound_init(22050) && !platform.sound_init(11025)) fail("FMOD init error");
-    if (!platform.sound_load_song(data_path("modulo.xm").c_str()))
-        fail("FMOD error: file del modulo non presente");
+void start_sound(const intro_show& show) {
+    intro_platform& platform = show.platform;
+    if (!platform.sound_init(22050) && !platform.sound_init(11025)) fail(show, "FMOD init error");
+    if (!platform.sound_load_song(data_path(show, "modulo.xm").c_str()))
+        fail(show, "FMOD error: file del modulo non presente");
 }
 
 // A bar is copied as whole runs of frame rows, so a picture that is not as wide as the frame, or bars
 // that meet, would be copied out of place or past the frame.
-void load_bar(picture2D& bar, const char* name) {
-    bar.set_imagebuffer(frame_buffer);
-    const std::string path = data_path(name);
+void load_bar(intro_show& show, picture2D& bar, const char* name) {
+    bar.set_imagebuffer(&show.frame);
+    const std::string path = data_path(show, name);
     bar.picture.load(path.c_str(), 2);  // a missing bar stays empty: the band then reaches that edge
-    if (bar.picture.count > 0 && bar.picture.width != frame_buffer->width)
-        fail("intro_load: bar picture " + path + " is not as wide as the frame");
+    if (bar.picture.count > 0 && bar.picture.width != show.frame.width)
+        fail(show, "intro_load: bar picture " + path + " is not as wide as the frame");
     bar.set_time(0, 1);
     bar.init();
 }
 
-void load_scrollers(int32_t top, int32_t bottom) {
-    for (size_t i = 0; i < scrollers.size(); ++i) {
-        TextScroller2D& s = scrollers[i];
-        s.set_imagebuffer(layer_buffer);
+void load_scrollers(intro_show& show, int32_t top, int32_t bottom) {
+    for (size_t i = 0; i < show.scrollers.size(); ++i) {
+        TextScroller2D& s = show.scrollers[i];
+        s.set_imagebuffer(&show.layer);
         s.set_time(scroller_windows[i].start, scroller_windows[i].end);
-        s.set_height_parameters(top, layer_buffer->height - bottom, 0, 0, 3, scroller_windows[i].alignment, 0.05f);
+        s.set_height_parameters(top, show.layer.height - bottom, 0, 0, 3, scroller_windows[i].alignment, 0.05f);
         for (const scroller_line& line : scroller_texts[i]) s.add_line(line.text, line.colour);
         s.init();
     }
 }
 
-void load_logos() {
-    for (size_t i = 0; i < logos.size(); ++i) {
+void load_logos(intro_show& show) {
+    for (size_t i = 0; i < show.logos.size(); ++i) {
         const placed_picture& p = logo_places[i];
-        quadro2D& q = logos[i];
-        q.set_imagebuffer(layer_buffer);
+        quadro2D& q = show.logos[i];
+        q.set_imagebuffer(&show.layer);
         q.set_time(p.start, p.end);
-        q.set_parameteres(data_path(p.file).c_str(), p.x, p.y, 45, 8, p.split, p.reverse);
+        q.set_parameteres(data_path(show, p.file).c_str(), p.x, p.y, 45, 8, p.split, p.reverse);
         q.init();
     }
 }
 
-void load_tiles() {
-    for (quadro2D& q : tiles) q.set_imagebuffer(frame_buffer);
+void load_tiles(intro_show& show) {
+    auto& tiles = show.tiles;
+    for (quadro2D& q : tiles) q.set_imagebuffer(&show.frame);
     for (size_t i = 0; i < tiles.size(); ++i) {
         const placed_picture& p = tile_places[i];
-        tiles[i].set_parameteres(data_path(p.file).c_str(), p.x, p.y, 45, 8, p.split, p.reverse);
+        tiles[i].set_parameteres(data_path(show, p.file).c_str(), p.x, p.y, 45, 8, p.split, p.reverse);
     }
     for (size_t i = 0; i < tiles.size(); ++i) tiles[i].set_time(tile_places[i].start, tile_places[i].end);
     for (quadro2D& q : tiles) q.init();
 }
 
-void load_words() {
-    for (size_t i = 0; i < words.size(); ++i) {
+void load_words(intro_show& show) {
+    for (size_t i = 0; i < show.words.size(); ++i) {
         const word_place& w = word_places[i];
-        picture2D& word = words[i];
-        word.set_imagebuffer(frame_buffer);
-        word.picture.load(data_path(w.file).c_str(), 2);  // a missing word stays empty and draws nothing
+        picture2D& word = show.words[i];
+        word.set_imagebuffer(&show.frame);
+        word.picture.load(data_path(show, w.file).c_str(), 2);  // a missing word stays empty and draws nothing
         word.set_time(w.start, w.end);
         word.init();
     }
 }
 
-void load_flashes(auto& flashes, imagebuffer* target, const auto& windows) {
-    for (flash2D& f : flashes) f.set_imagebuffer(target);
+void load_flashes(auto& flashes, imagebuffer& target, const auto& windows) {
+    for (flash2D& f : flashes) f.set_imagebuffer(&target);
     for (size_t i = 0; i < flashes.size(); ++i) flashes[i].set_time(windows[i].start, windows[i].end);
     for (flash2D& f : flashes) f.init();
 }
 
 }  // namespace
 
-void intro_load(intro_platform& platform, const intro_settings& settings) {
-    reset_show_objects();
-    show_platform = &platform;
-    show_settings = settings;
-    frame_buffer = platform.display_create(settings);
+std::unique_ptr<intro_show> intro_load(intro_platform& platform, const intro_settings& settings) {
+    auto made = std::make_unique<intro_show>(platform, settings);
+    intro_show& show = *made;
+    show.depth.fill(0);
+    set_target(show.frame, show.depth);
     set_error_owner(platform.main_window());
     platform.raise_priority();
-    if (!settings.sound_off) start_sound();
+    if (!settings.sound_off) start_sound(show);
 
-    layer_buffer = new imagebuffer(frame_buffer->width, frame_buffer->height);
-    layer_buffer->clear(0);
+    show.layer.clear(0);
 
-    load_bar(top_bar, "barra1.jpg");
-    load_bar(bottom_bar, "barra2.jpg");
-    const int32_t top = top_bar.picture.height;
-    const int32_t bottom = bottom_bar.picture.height;
-    if (top + bottom >= frame_buffer->height) fail("intro_load: the bar pictures leave no room between them");
+    load_bar(show, show.top_bar, "barra1.jpg");
+    load_bar(show, show.bottom_bar, "barra2.jpg");
+    const int32_t top = show.top_bar.picture.height;
+    const int32_t bottom = show.bottom_bar.picture.height;
+    if (top + bottom >= show.frame.height) fail(show, "intro_load: the bar pictures leave no room between them");
 
-    bump_layer.set_imagebuffer(layer_buffer);
-    bump_layer.set_time(0, 1);
-    bump_layer.load_lightmap(data_path("light1.jpg").c_str());
-    bump_layer.set_heightmap_buffer(*frame_buffer);
-    bump_layer.init();
+    show.bump_layer.set_imagebuffer(&show.layer);
+    show.bump_layer.set_time(0, 1);
+    show.bump_layer.load_lightmap(data_path(show, "light1.jpg").c_str());
+    show.bump_layer.set_heightmap_buffer(show.frame);
+    show.bump_layer.init();
 
-    scene.set_imagebuffer(frame_buffer);
-    load_scene(scene, data_path("marelo").c_str());
-    scene.set_time(0, 1);
-    scene.init();
+    show.scene.set_imagebuffer(&show.frame);
+    load_scene(show.scene, data_path(show, "marelo").c_str());
+    show.scene.set_time(0, 1);
+    show.scene.init();
 
-    load_scrollers(top, bottom);
-    load_logos();
-    load_flashes(loop_flashes, layer_buffer, loop_flash_windows);
-    load_tiles();
-    load_words();
-    load_flashes(end_flashes, frame_buffer, end_flash_windows);
+    load_scrollers(show, top, bottom);
+    load_logos(show);
+    load_flashes(show.loop_flashes, show.layer, loop_flash_windows);
+    load_tiles(show);
+    load_words(show);
+    load_flashes(show.end_flashes, show.frame, end_flash_windows);
 
     math_init();
     std::fflush(nullptr);
-    frame_buffer->clear(0);
-    main_clock.set_duration(loop_seconds);
-    main_clock.start();
+    show.frame.clear(0);
+    show.main_clock.set_duration(loop_seconds);
+    show.main_clock.start();
     if (!settings.sound_off) platform.sound_play_song();
+    return made;
 }

@@ -28,9 +28,10 @@ public:
     // The millisecond count that the show's clocks read: the wall clock, or a simulated one.
     virtual tick_source& ticks() = 0;
 
-    // Display: creates the frame imagebuffer and the depthbuffer, hands both to the rasterizer, and
-    // returns the frame imagebuffer (owned by the platform). Presents the frame each time it is asked.
-    virtual imagebuffer* display_create(const intro_settings& settings) = 0;
+    // Display: gives the frame imagebuffer the show draws into (owned by the platform, of the settings'
+    // size), and presents it each time it is asked. A show loaded again on the same platform may get the
+    // same frame.
+    virtual imagebuffer& display_create(const intro_settings& settings) = 0;
     virtual void display_present() = 0;
 
     // The frame's pixels are complete; its clocks are read next, then it is presented. A simulated clock

@@ -7,6 +7,8 @@
 
 // The loop's length: its clock restarts after this many seconds, and the music lasts exactly as long.
 inline constexpr double loop_seconds = 90.0;
+// The ending's length on its own clock.
+inline constexpr double ending_seconds = 16.0;
 
 struct time_window {
     double start;

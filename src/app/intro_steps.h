@@ -1,19 +1,21 @@
 #pragma once
 
+struct intro_show;
+
 // The drawing steps that the loop frame and the ending share.
 
 // Clears the band between the bars, draws the scene at the fraction of its 15-second cycle, and the
 // bump layer, scrollers and logos whose windows contain t.
-void draw_loop_layers(double t);
+void draw_loop_layers(intro_show& show, double t);
 
 // The loop flashes whose windows contain t (the ending leaves them out).
-void draw_loop_flashes(double t);
+void draw_loop_flashes(intro_show& show, double t);
 
 // Copies the top bar, the band of the layer and the bottom bar into the frame.
-void compose_frame();
+void compose_frame(intro_show& show);
 
 // Starts a fresh 90-second pass: the next frame is drawn at t = 0.
-void restart_main_clock();
+void restart_main_clock(intro_show& show);
 
 // 6t - trunc(6t): the scene repeats six times per pass.
 double scene_time(double t);

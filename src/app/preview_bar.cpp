@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/intro_schedule.h"
 #include "app/preview_timeline.h"
 #include "app/text_drawing.h"
 
@@ -82,8 +83,8 @@ void draw_marker(imagebuffer& bar, const axis& a, double t, int top, int bottom)
 }
 
 void draw_scale(imagebuffer& bar, const axis& a) {
-    for (int s = 0; s <= 90; s += 10) {
-        const int x = a.x_of(s / 90.0);
+    for (int s = 0; s <= loop_seconds; s += 10) {
+        const int x = a.x_of(s / loop_seconds);
         fill_rect(bar, x, scale_y - 1, 1, 3, label_colour);
         // Labels every 10 s where there is room, else every 30.
         if ((a.right - a.left) / 9 >= 3 * glyph || s % 30 == 0) {

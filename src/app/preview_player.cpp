@@ -2,21 +2,23 @@
 
 #include <algorithm>
 
+#include <cmath>
+
 #include "app/intro.h"
+#include "app/intro_schedule.h"
 
 namespace {
 
-// The loop's and the ending's lengths in seconds of their clocks.
-constexpr int64_t loop_seconds = 90;
-constexpr int64_t ending_seconds = 16;
+// Frames of a span of seconds at a rate.
+int64_t frames_in(double seconds, int32_t fps) { return std::llround(seconds * fps); }
 
 }  // namespace
 
 preview_player::preview_player(headless_platform& platform, int32_t fps, int64_t interval)
-    : platform_(platform), fps_(fps), interval_(std::max<int64_t>(interval, 1)), loop_frames_(loop_seconds * fps) {}
+    : platform_(platform), fps_(fps), interval_(std::max<int64_t>(interval, 1)), loop_frames_(frames_in(loop_seconds, fps)) {}
 
 int64_t preview_player::ending_frames() const {
-    return ending_last_ >= 0 ? ending_last_ + 1 : ending_seconds * fps_;
+    return ending_last_ >= 0 ? ending_last_ + 1 : frames_in(ending_seconds, fps_);
 }
 
 std::size_t preview_player::checkpoint_bytes() const {
@@ -38,7 +40,7 @@ void preview_player::load(const intro_settings& settings) {
 
     // A fresh count, as in a run of its own: the clock times of the frames are then the same numbers.
     platform_.set_frames_presented(0);
-    intro_load(platform_, settings);
+    show_ = intro_load(platform_, settings);
     loop_slots_.resize(static_cast<std::size_t>((loop_frames_ + interval_ - 1) / interval_));
     live_at_ = cursor{false, 0, 0};
     keep_checkpoint();
@@ -102,26 +104,26 @@ void preview_player::restore(const cursor& c) {
     if (has_shown_ && c.same_track(view_at_) && c.index == view_at_.index) from = &view_;
     else if (c.same_track(build_at_) && c.index == build_at_.index) from = &build_;
     else from = (*slots_of(c))[std::size_t(c.index / interval_)].get();
-    restore_show(*from);
+    restore_show(*show_, *from);
     platform_.set_frames_presented(platform_frame(c));
     live_at_ = c;
 }
 
 void preview_player::begin_ending_track(int64_t start) {
     ending_slots_.clear();
-    ending_slots_.resize(std::size_t(ending_seconds * fps_ / interval_ + 2));
+    ending_slots_.resize(std::size_t(frames_in(ending_seconds, fps_) / interval_ + 2));
     ending_start_ = start;
     ending_last_ = -1;
     if (build_at_.ending) build_at_ = cursor{};
-    intro_ending_begin();
+    intro_ending_begin(*show_);
     live_at_ = cursor{true, start, 0};
     keep_checkpoint();
 }
 
 bool preview_player::draw_next() {
     bool more = true;
-    if (live_at_.ending) more = intro_ending_step();
-    else intro_loop_turn();
+    if (live_at_.ending) more = intro_ending_step(*show_);
+    else intro_loop_turn(*show_);
     ++live_at_.index;
     if (!more) ending_last_ = live_at_.index - 1;
     keep_checkpoint();
@@ -136,7 +138,7 @@ void preview_player::keep_checkpoint() {
     const auto i = std::size_t(live_at_.index / interval_);
     if (s == nullptr || i >= s->size() || (*s)[i]) return;
     (*s)[i] = std::make_unique<show_snapshot>();
-    save_show(*(*s)[i]);
+    save_show(*show_, *(*s)[i]);
 }
 
 bool preview_player::reach(const cursor& target, std::optional<clock::time_point> deadline) {
@@ -155,7 +157,7 @@ bool preview_player::reach(const cursor& target, std::optional<clock::time_point
 
 void preview_player::show_next(preview_position target) {
     draw_next();
-    save_show(view_);
+    save_show(*show_, view_);
     view_at_ = live_at_;
     shown_ = target;
     has_shown_ = true;
@@ -197,7 +199,7 @@ bool preview_player::advance() {
 void preview_player::save_builder() {
     if (live_at_.index == build_at_.index && live_at_.same_track(build_at_)) return;
     if (has_shown_ && live_at_.index == view_at_.index && live_at_.same_track(view_at_)) return;
-    save_show(build_);
+    save_show(*show_, build_);
     build_at_ = live_at_;
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/headless_platform.h"
 #include "app/intro_platform.h"
+#include "app/intro_show.h"
 #include "app/show_snapshot.h"
 
 // A moment of the show as the previewer shows it: a frame of the loop's first pass, or a frame of an
@@ -102,6 +103,7 @@ private:
     std::optional<cursor> missing_checkpoint() const;
 
     headless_platform& platform_;
+    std::unique_ptr<intro_show> show_;
     int32_t fps_;
     int64_t interval_;
     int64_t loop_frames_;

@@ -9,29 +9,29 @@ std::size_t show_snapshot::bytes() const {
     return n;
 }
 
-void save_show(show_snapshot& into) {
-    into.demo_time = demo_time;
-    into.main = main_clock;
-    into.ending = ending_clock;
-    into.ending_time = ending_time;
-    into.ending_start_volume = ending_start_volume;
-    if (!show_settings.sound_off) into.master_volume = show_platform->sound_get_master_volume();
-    into.frame.assign(frame_buffer->pixels, frame_buffer->pixels + frame_buffer->count);
-    into.layer.assign(layer_buffer->pixels, layer_buffer->pixels + layer_buffer->count);
-    scene.save_state(into.scene);
+void save_show(const intro_show& show, show_snapshot& into) {
+    into.demo_time = show.demo_time;
+    into.main = show.main_clock.times();
+    into.ending = show.ending_clock.times();
+    into.ending_time = show.ending_time;
+    into.ending_start_volume = show.ending_start_volume;
+    if (!show.settings.sound_off) into.master_volume = show.platform.sound_get_master_volume();
+    into.frame.assign(show.frame.pixels, show.frame.pixels + show.frame.count);
+    into.layer.assign(show.layer.pixels, show.layer.pixels + show.layer.count);
+    show.scene.save_state(into.scene);
 }
 
-void restore_show(const show_snapshot& from) {
-    if (from.frame.size() != static_cast<std::size_t>(frame_buffer->count) ||
-        from.layer.size() != static_cast<std::size_t>(layer_buffer->count))
+void restore_show(intro_show& show, const show_snapshot& from) {
+    if (from.frame.size() != static_cast<std::size_t>(show.frame.count) ||
+        from.layer.size() != static_cast<std::size_t>(show.layer.count))
         fatal_error(error_owner(), "restore_show: the saved pictures are not the show's size");
-    demo_time = from.demo_time;
-    main_clock = from.main;
-    ending_clock = from.ending;
-    ending_time = from.ending_time;
-    ending_start_volume = from.ending_start_volume;
-    if (!show_settings.sound_off) show_platform->sound_set_master_volume(from.master_volume);
-    std::copy(from.frame.begin(), from.frame.end(), frame_buffer->pixels);
-    std::copy(from.layer.begin(), from.layer.end(), layer_buffer->pixels);
-    scene.restore_state(from.scene);
+    show.demo_time = from.demo_time;
+    show.main_clock.set_times(from.main);
+    show.ending_clock.set_times(from.ending);
+    show.ending_time = from.ending_time;
+    show.ending_start_volume = from.ending_start_volume;
+    if (!show.settings.sound_off) show.platform.sound_set_master_volume(from.master_volume);
+    std::copy(from.frame.begin(), from.frame.end(), show.frame.pixels);
+    std::copy(from.layer.begin(), from.layer.end(), show.layer.pixels);
+    show.scene.restore_state(from.scene);
 }

@@ -37,9 +37,9 @@ void carnival_platform::open_window() {
     // A window that could not be made is reported by the display creation that needs it.
 }
 
-imagebuffer* carnival_platform::display_create(const intro_settings&) {
+imagebuffer& carnival_platform::display_create(const intro_settings&) {
     frame_ = ::display_create(window_, &chosen_);
-    return frame_;
+    return *frame_;
 }
 
 void carnival_platform::display_present() {

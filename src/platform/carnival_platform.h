@@ -20,7 +20,7 @@ public:
 
     window_handle main_window() override { return window_; }
     tick_source& ticks() override { return ticks_; }
-    imagebuffer* display_create(const intro_settings& settings) override;
+    imagebuffer& display_create(const intro_settings& settings) override;
     void display_present() override;
     void raise_priority() override;
     bool sound_init(int mixing_rate) override;

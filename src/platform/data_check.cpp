@@ -44,8 +44,8 @@ void run_data_check(const std::string& dir, bool sound_off) {
     settings.full_screen = false;
     settings.sound_off = sound_off;
     settings.data_dir = dir;
-    intro_load(platform, settings);
-    intro_loop_turn();
+    const std::unique_ptr<intro_show> show = intro_load(platform, settings);
+    intro_loop_turn(*show);
     std::printf("%s: the show loads and draws\n", dir.c_str());
     std::fflush(stdout);
     std::exit(0);

@@ -3,7 +3,6 @@
 #include "base/fatal_error.h"
 #include "display/convert_565.h"
 #include "display/frame_viewport.h"
-#include "raster/rasterizer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +30,6 @@ struct display_state {
     uint32_t format = 0;
     bool full_screen = false;
     std::unique_ptr<imagebuffer> frame;
-    std::unique_ptr<depthbuffer> depth;
 };
 display_state g_display;
 
@@ -88,8 +86,6 @@ imagebuffer* display_create(SDL_Window* window, const display_settings* settings
     int32_t width = int32_t(mode.width), height = int32_t(mode.height);
     s.frame = std::make_unique<imagebuffer>(width, height);
     s.frame->clear(0);
-    s.depth = std::make_unique<depthbuffer>(width, height);
-    s.depth->fill(0);
     s.full_screen = settings->full_screen != 0 || !settings->windowed_capable;
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -99,8 +95,6 @@ imagebuffer* display_create(SDL_Window* window, const display_settings* settings
     if (s.texture == nullptr) creation_failed(window, "SDL_CreateTexture");
     clear_texture(s.texture, height);
     s.format = mode.format;
-
-    set_target(*s.frame, *s.depth);
     return s.frame.get();
 }
 
@@ -143,7 +137,4 @@ void display_release() {
     s.renderer = nullptr;
     s.window = nullptr;
     s.frame.reset();
-    s.depth.reset();
 }
-
-depthbuffer* display_depthbuffer() { return g_display.depth.get(); }

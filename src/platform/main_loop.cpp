@@ -1,6 +1,7 @@
 #include "platform/main_loop.h"
 
 #include "app/frame_rate_text.h"
+#include "app/intro.h"
 #include "platform/test_trace.h"
 
 #include <SDL.h>
@@ -10,11 +11,11 @@
 #include <string>
 
 namespace {
-[[noreturn]] void intro_shutdown(carnival_platform& platform, const show_calls& show) {
+[[noreturn]] void intro_shutdown(carnival_platform& platform, const intro_show& show) {
     test_trace("shutdown");
     window_handle window = platform.main_window();
     platform.release();
-    std::string text = frame_rate_text(show.average_fps());
+    std::string text = frame_rate_text(intro_average_fps(show));
     std::printf("%s\n", text.c_str());
     std::fflush(stdout);
     show_message(window, text.c_str());
@@ -22,7 +23,7 @@ namespace {
 }
 }  // namespace
 
-void run_main_loop(carnival_platform& platform, const show_calls& show) {
+void run_main_loop(carnival_platform& platform, intro_show& show) {
     // Events that arrived while loading wait in the queue and are seen now, with the show running.
     bool ending_requested = false;
     bool ending_done = false;
@@ -49,10 +50,10 @@ void run_main_loop(carnival_platform& platform, const show_calls& show) {
             } else {
                 ending_done = true;
                 test_trace("ending");
-                show.ending();
+                intro_ending(show);
             }
         } else {
-            show.frame();
+            intro_loop_turn(show);
         }
     }
 }

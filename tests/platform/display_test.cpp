@@ -95,16 +95,12 @@ TEST_F(display_fixture, NoSettingsCreateNothing) {
     display_release();
 }
 
-TEST_F(display_fixture, CreatesClearedBuffersOfTheModeSize) {
+TEST_F(display_fixture, CreatesAClearedFrameOfTheModeSize) {
     imagebuffer* frame = create(format_x8r8g8b8, 320, 240);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->width, 320);
     EXPECT_EQ(frame->height, 240);
     for (int32_t i = 0; i < frame->count; ++i) ASSERT_EQ(frame->pixels[i], 0u);
-    depthbuffer* depth = display_depthbuffer();
-    ASSERT_NE(depth, nullptr);
-    EXPECT_EQ(depth->count, 320 * 240);
-    for (int32_t i = 0; i < depth->count; ++i) ASSERT_EQ(depth->data[i], 0u);
 }
 
 TEST_F(display_fixture, ThirtyTwoBitModeShowsTheFrameExactly) {
@@ -163,21 +159,19 @@ TEST_F(display_fixture, ALargerWindowShowsWholeMultiplesCentredOnBlack) {
         }
 }
 
-TEST_F(display_fixture, HandsTheBuffersToTheRasterizer) {
-    // Leave the rasterizer mid-frame with a material current, as a previous display would.
-    imagebuffer stale_frame(8, 8);
-    depthbuffer stale_depth(8, 8);
-    set_target(stale_frame, stale_depth);
+// The show chooses where the rasterizer draws: creating the display leaves its target alone.
+TEST_F(display_fixture, LeavesTheRasterizerToTheShow) {
+    imagebuffer show_frame(320, 240);
+    depthbuffer show_depth(320, 240);
+    show_frame.clear(0);
+    show_depth.fill(0);
+    set_target(show_frame, show_depth);
     material rgb = rgb_material();
     prepare_material(rgb);
-    begin_drawing();
-    select_material(&rgb);
 
     imagebuffer* frame = create(format_x8r8g8b8, 320, 240);
     ASSERT_NE(frame, nullptr);
-    frame->clear(0);
-    display_depthbuffer()->fill(0);
-    // A lit triangle drawn now lands in the display's frame, at its own rows, past its depth test.
+    // A lit triangle drawn now lands in the show's frame, at its own rows, past its depth test.
     begin_drawing();
     corner3D a, b, c;
     for (corner3D* k : {&a, &b, &c}) {
@@ -187,7 +181,7 @@ TEST_F(display_fixture, HandsTheBuffersToTheRasterizer) {
     a.x = 100, a.y = 200, b.x = 140, b.y = 200, c.x = 100, c.y = 230;
     select_material(&rgb)(&a, &b, &c);
     end_frame();
-    EXPECT_EQ(frame->pixels[frame->row_offsets[205] + 105], 0xC8C8C8u);
-    EXPECT_EQ(frame->pixels[frame->row_offsets[195] + 105], 0u);
-    EXPECT_EQ(stale_frame.pixels[0], 0u);
+    EXPECT_EQ(show_frame.pixels[show_frame.row_offsets[205] + 105], 0xC8C8C8u);
+    EXPECT_EQ(show_frame.pixels[show_frame.row_offsets[195] + 105], 0u);
+    for (int32_t i = 0; i < frame->count; ++i) ASSERT_EQ(frame->pixels[i], 0u) << i;
 }

@@ -5,7 +5,6 @@
 #include <set>
 
 #include "app/intro.h"
-#include "app/intro_objects.h"
 #include "app/preview_player.h"
 #include "show_harness.h"
 
@@ -21,16 +20,16 @@ frames straight_run(int32_t fps, const std::set<int64_t>& wanted, int64_t ending
     platform.set_frame_sink([&](const imagebuffer& frame, int64_t index) {
         if (wanted.count(index)) out[index].assign(frame.pixels, frame.pixels + frame.count);
     });
-    LOAD_SHOW(platform, show_settings_for(show_data_dir()));
+    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
     const int64_t last = *wanted.rbegin();
     bool ending = false;
     while (platform.frames_presented() <= last) {
         if (!ending && platform.frames_presented() == ending_at) {
-            intro_ending_begin();
+            intro_ending_begin(*show);
             ending = true;
         }
-        if (!ending) intro_loop_turn();
-        else if (!intro_ending_step()) break;
+        if (!ending) intro_loop_turn(*show);
+        else if (!intro_ending_step(*show)) break;
     }
     return out;
 }

@@ -1,7 +1,6 @@
 // The ending: 16 seconds of its own clock over the still running loop, the end picture with its words,
 // a fresh loop pass underneath when the main clock reaches 90 seconds, and the close at the end.
 #include "app/intro.h"
-#include "app/intro_objects.h"
 #include "display/pixel_blend.h"
 #include "show_harness.h"
 
@@ -11,8 +10,8 @@ constexpr int32_t fps = 20;  // 50 ms a frame
 
 // Loop frames until the one that begins at the given ms of the simulated clock, as the main loop would
 // before an Esc pressed at that moment is handled.
-void loop_until(headless_platform& platform, double ms) {
-    while (platform.clock().now_ms() < ms) intro_loop_turn();
+void loop_until(headless_platform& platform, intro_show& show, double ms) {
+    while (platform.clock().now_ms() < ms) intro_loop_turn(show);
 }
 
 TEST(ShowEnding, LastsSixteenSecondsAndRestartsTheLoopUnderIt) {
@@ -20,13 +19,14 @@ TEST(ShowEnding, LastsSixteenSecondsAndRestartsTheLoopUnderIt) {
     std::vector<double> drawn_with;  // the main clock's t of every ending frame
     drawn_with.reserve(1000);
     bool ending = false;
+    std::unique_ptr<intro_show> show;
     platform.set_frame_sink([&](const imagebuffer&, int64_t) {
-        if (ending) drawn_with.push_back(demo_time);
+        if (ending) drawn_with.push_back(show->demo_time);
     });
-    LOAD_SHOW(platform, show_settings_for(show_data_dir()));
-    loop_until(platform, 85000);
+    show = intro_load(platform, show_settings_for(show_data_dir()));
+    loop_until(platform, *show, 85000);
     ending = true;
-    intro_ending();
+    intro_ending(*show);
 
     EXPECT_TRUE(platform.close_requested());
     // Iteration k is drawn at u = k / 320 and measures (k + 1) / 320 at its end: iterations 0 to 319
@@ -38,7 +38,7 @@ TEST(ShowEnding, LastsSixteenSecondsAndRestartsTheLoopUnderIt) {
     EXPECT_EQ(drawn_with[100], 0.0);
     EXPECT_EQ(drawn_with[101], 50 * 0.001 / 90.0);
     EXPECT_EQ(drawn_with[319], 10950 * 0.001 / 90.0);
-    EXPECT_EQ(main_clock.frames(), 219);  // ticks since the restart: iterations 101 to 319
+    EXPECT_EQ(show->main_clock.frames(), 219);  // ticks since the restart: iterations 101 to 319
 }
 
 // Once every tile shows its picture, the frame is the end picture made of the twelve tiles, with the
@@ -52,17 +52,17 @@ TEST(ShowEnding, EndPictureWithTheFirstWordAddedOnTop) {
         const double u = index / 320.0;
         if (ending && u > 0.72 && u < 0.73) std::copy(frame.pixels, frame.pixels + frame.count, captured.pixels);
     });
-    LOAD_SHOW(platform, show_settings_for(show_data_dir()));
-    ASSERT_EQ(frame_buffer->width, 320);
-    ASSERT_EQ(frame_buffer->height, 240);
+    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
+    ASSERT_EQ(show->frame.width, 320);
+    ASSERT_EQ(show->frame.height, 240);
     ending = true;  // Esc during loading: the ending starts right away
-    intro_ending();
+    intro_ending(*show);
 
-    const texture& word = words[0].picture;
+    const texture& word = show->words[0].picture;
     ASSERT_GT(word.count, 0);
     int32_t checked = 0;
-    for (size_t i = 0; i < tiles.size(); ++i) {
-        const texture& tile = tiles[i].picture;
+    for (size_t i = 0; i < show->tiles.size(); ++i) {
+        const texture& tile = show->tiles[i].picture;
         ASSERT_EQ(tile.width, 80);
         ASSERT_EQ(tile.height, 80);
         const int32_t left = 80 * static_cast<int32_t>(i % 4);

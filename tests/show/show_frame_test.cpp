@@ -7,7 +7,6 @@
 
 #include "app/intro.h"
 #include "app/intro_lines.h"
-#include "app/intro_objects.h"
 #include "app/intro_steps.h"
 #include "engine3d/frame_state.h"
 #include "raster/rasterizer.h"
@@ -31,20 +30,20 @@ uint32_t flash_level(double t, double start, double end) {
 
 TEST(ShowFrame, BarsFramedAroundTheBandOfTheLayer) {
     headless_platform platform(60);
-    LOAD_SHOW(platform, show_settings_for(show_data_dir()));
-    const texture& top = top_bar.picture;
-    const texture& bottom = bottom_bar.picture;
-    const imagebuffer& frame = *frame_buffer;
+    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
+    const texture& top = show->top_bar.picture;
+    const texture& bottom = show->bottom_bar.picture;
+    const imagebuffer& frame = show->frame;
     ASSERT_GT(top.height, 0);
     ASSERT_GT(bottom.height, 0);
     ASSERT_EQ(top.width, frame.width);
-    for (int i = 0; i < 3; ++i) intro_loop_turn();
+    for (int i = 0; i < 3; ++i) intro_loop_turn(*show);
     const std::vector<uint32_t> top_pixels(top.pixels, top.pixels + top.count);
     const std::vector<uint32_t> bottom_pixels(bottom.pixels, bottom.pixels + bottom.count);
     EXPECT_EQ(rows_of(frame, 0, top.height), top_pixels);
     EXPECT_EQ(rows_of(frame, frame.height - bottom.height, frame.height), bottom_pixels);
     EXPECT_EQ(rows_of(frame, top.height, frame.height - bottom.height),
-              rows_of(*layer_buffer, top.height, frame.height - bottom.height));
+              rows_of(show->layer, top.height, frame.height - bottom.height));
 }
 
 // The show objects start afresh on every load: a second load in the same process draws the same frames
@@ -53,9 +52,9 @@ TEST(ShowFrame, ASecondLoadInOneProcessDrawsTheSameFrames) {
     std::vector<uint32_t> first;
     for (int load = 0; load < 2; ++load) {
         headless_platform platform(60);
-        LOAD_SHOW(platform, show_settings_for(show_data_dir()));
-        for (int i = 0; i < 400; ++i) intro_loop_turn();
-        const std::vector<uint32_t> frame = rows_of(*frame_buffer, 0, frame_buffer->height);
+        const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
+        for (int i = 0; i < 400; ++i) intro_loop_turn(*show);
+        const std::vector<uint32_t> frame = rows_of(show->frame, 0, show->frame.height);
         if (load == 0) first = frame;
         else EXPECT_EQ(frame, first);
     }
@@ -68,13 +67,13 @@ TEST(ShowFrame, FramesStayTheSameWhenTheVertexStampsReachTheirEnd) {
     std::vector<std::vector<uint32_t>> frames[2];
     for (int run = 0; run < 2; ++run) {
         headless_platform platform(60);
-        LOAD_SHOW(platform, show_settings_for(show_data_dir()));
-        for (int i = 0; i < 600; ++i) intro_loop_turn();  // the scene well under way
+        const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
+        for (int i = 0; i < 600; ++i) intro_loop_turn(*show);  // the scene well under way
         // the stamp's two low bits are the vertices' clip bits: it stays a multiple of 4
         if (run == 1) frame_stamp = (std::numeric_limits<int32_t>::max() & ~3) - 12;
         for (int i = 0; i < 6; ++i) {
-            intro_loop_turn();
-            frames[run].push_back(rows_of(*frame_buffer, 0, frame_buffer->height));
+            intro_loop_turn(*show);
+            frames[run].push_back(rows_of(show->frame, 0, show->frame.height));
         }
         if (run == 1) {
             EXPECT_LT(frame_stamp, 100);
@@ -87,13 +86,13 @@ TEST(ShowFrame, FramesStayTheSameWhenTheVertexStampsReachTheirEnd) {
 TEST(ShowFrame, MissingTopBarLetsTheBandReachTheTop) {
     data_folder_without data({"barra1.jpg"});
     headless_platform platform(60);
-    LOAD_SHOW(platform, show_settings_for(data.path()));
-    const imagebuffer& frame = *frame_buffer;
-    const int32_t bottom = bottom_bar.picture.height;
-    EXPECT_EQ(top_bar.picture.height, 0);
-    EXPECT_EQ(top_bar.picture.count, 0);
-    for (int i = 0; i < 3; ++i) intro_loop_turn();
-    EXPECT_EQ(rows_of(frame, 0, frame.height - bottom), rows_of(*layer_buffer, 0, frame.height - bottom));
+    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(data.path()));
+    const imagebuffer& frame = show->frame;
+    const int32_t bottom = show->bottom_bar.picture.height;
+    EXPECT_EQ(show->top_bar.picture.height, 0);
+    EXPECT_EQ(show->top_bar.picture.count, 0);
+    for (int i = 0; i < 3; ++i) intro_loop_turn(*show);
+    EXPECT_EQ(rows_of(frame, 0, frame.height - bottom), rows_of(show->layer, 0, frame.height - bottom));
 }
 
 TEST(ShowFrame, BarNarrowerThanTheFrameIsFatal) {
@@ -109,11 +108,11 @@ TEST(ShowFrame, BarNarrowerThanTheFrameIsFatal) {
 // band, with the text's rows, coloured and brightened by the same flash, only while the scroller is on.
 TEST(ShowFrame, ScrollerEndsAtAQuarterUnderTheFlash) {
     headless_platform platform(60);
-    LOAD_SHOW(platform, show_settings_for(show_data_dir()));
-    const imagebuffer& frame = *frame_buffer;
-    bump_layer.set_time(1.0, 0.0);  // a window that contains no time
-    const int32_t first_row = top_bar.picture.height;
-    const int32_t last_row = frame.height - bottom_bar.picture.height - 1;
+    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
+    const imagebuffer& frame = show->frame;
+    show->bump_layer.set_time(1.0, 0.0);  // a window that contains no time
+    const int32_t first_row = show->top_bar.picture.height;
+    const int32_t last_row = frame.height - show->bottom_bar.picture.height - 1;
     ASSERT_LT(first_row, last_row);
     struct moment {
         double t;
@@ -121,9 +120,9 @@ TEST(ShowFrame, ScrollerEndsAtAQuarterUnderTheFlash) {
     };
     for (const moment m : {moment{0.25, true}, moment{0.2505, false}}) {
         SCOPED_TRACE(m.t);
-        layer_buffer->clear(0);
-        demo_time = m.t;
-        intro_frame();
+        show->layer.clear(0);
+        show->demo_time = m.t;
+        intro_frame(*show);
         const uint32_t level = flash_level(m.t, 0.249, 0.252);
         ASSERT_GT(level, 0u);
         int text_pixels = 0;
@@ -143,17 +142,17 @@ TEST(ShowFrame, ScrollerEndsAtAQuarterUnderTheFlash) {
 // emitted at random, so two drawings of one moment agree in almost every pixel of the band, not all.
 TEST(ShowFrame, SceneRunsSixTimesPerLoop) {
     headless_platform platform(60);
-    LOAD_SHOW(platform, show_settings_for(show_data_dir()));
-    const imagebuffer& frame = *frame_buffer;
+    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
+    const imagebuffer& frame = show->frame;
     // the band only: the scene also draws over the bar rows, which keep what earlier frames left there
     auto scene_picture = [&](double t) {
         // Both pictures start from the same buffers: the lamps' flares add into the bar rows too, which
         // only the composition of a frame resets, and the depth offset that grows from frame to frame
         // can tip a flare pixel lying on a surface.
-        frame_buffer->clear(0);
+        show->frame.clear(0);
         clear_depth(-1.0f);
-        draw_loop_layers(t);
-        return rows_of(frame, top_bar.picture.height, frame.height - bottom_bar.picture.height);
+        draw_loop_layers(*show, t);
+        return rows_of(frame, show->top_bar.picture.height, frame.height - show->bottom_bar.picture.height);
     };
     auto differing = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
         size_t n = 0;
@@ -174,15 +173,16 @@ TEST(ShowFrame, TimeIsMeasuredBeforeThePresent) {
     headless_platform platform(10);
     double at_present[6] = {};
     double clock_at_present[6] = {};
+    std::unique_ptr<intro_show> show;
     platform.set_frame_sink([&](const imagebuffer&, int64_t index) {
         if (index >= 6) return;
-        at_present[index] = demo_time;
+        at_present[index] = show->demo_time;
         clock_at_present[index] = platform.clock().now_ms();
     });
-    LOAD_SHOW(platform, show_settings_for(show_data_dir()));
+    show = intro_load(platform, show_settings_for(show_data_dir()));
     for (int i = 0; i < 6; ++i) {
-        const double drawn_at = demo_time;
-        intro_loop_turn();
+        const double drawn_at = show->demo_time;
+        intro_loop_turn(*show);
         EXPECT_EQ(drawn_at, i == 0 ? 0.0 : at_present[i - 1]);
         EXPECT_EQ(drawn_at, 100 * i * 0.001 / 90.0);
     }
@@ -196,12 +196,12 @@ TEST(ShowFrame, TimeIsMeasuredBeforeThePresent) {
 // after the restart are drawn from t = 0 again.
 TEST(ShowFrame, LoopRestartsAfterNinetySeconds) {
     headless_platform platform(10);
-    LOAD_SHOW(platform, show_settings_for(show_data_dir()));
+    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
     std::vector<double> drawn_at;
     drawn_at.reserve(1000);
     for (int i = 0; i < 905; ++i) {
-        drawn_at.push_back(demo_time);
-        intro_loop_turn();
+        drawn_at.push_back(show->demo_time);
+        intro_loop_turn(*show);
     }
     // frame n is drawn at n x 100 ms, the time measured at the end of frame n - 1; the tick of frame 899
     // reads 90 000 ms: t = 1, and the pass restarts then, after its present
@@ -209,9 +209,9 @@ TEST(ShowFrame, LoopRestartsAfterNinetySeconds) {
     EXPECT_EQ(drawn_at[900], 0.0);
     EXPECT_EQ(drawn_at[901], 100 * 0.001 / 90.0);
     EXPECT_EQ(drawn_at[904], 400 * 0.001 / 90.0);
-    EXPECT_EQ(main_clock.frames(), 5);  // frames since the restart: 900 to 904
+    EXPECT_EQ(show->main_clock.frames(), 5);  // frames since the restart: 900 to 904
     // their ticks read 90 100 to 90 500 ms: the box at the end would report 5 frames in 0.5 s
-    EXPECT_DOUBLE_EQ(intro_average_fps(), 5 / 0.5);
+    EXPECT_DOUBLE_EQ(intro_average_fps(*show), 5 / 0.5);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/intro.h"
-#include "app/intro_objects.h"
 #include "app/intro_schedule.h"
 #include "show_harness.h"
 
@@ -18,7 +17,7 @@ struct loop_moment {
 
 TEST(ShowSchedule, LoopLayersDrawnAtEachMoment) {
     headless_platform platform(60);
-    LOAD_SHOW(platform, show_settings_for(show_data_dir()));
+    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
     const loop_moment moments[] = {
         {0.0, "x..", "x..", "..."},    {0.2, "x..", "x..", "..."},    {0.2001, "x..", "...", "..."},
         {0.249, "x..", "...", "x.."},  {0.25, "x..", "...", "x.."},   {0.2505, "...", "...", "x.."},
@@ -35,58 +34,58 @@ TEST(ShowSchedule, LoopLayersDrawnAtEachMoment) {
     };
     for (const loop_moment& m : moments) {
         SCOPED_TRACE(m.t);
-        EXPECT_TRUE(bump_layer.is_active(m.t));
-        EXPECT_EQ(drawn(scrollers, m.t), m.scrollers);
-        EXPECT_EQ(drawn(logos, m.t), m.logos);
-        EXPECT_EQ(drawn(loop_flashes, m.t), m.flashes);
+        EXPECT_TRUE(show->bump_layer.is_active(m.t));
+        EXPECT_EQ(drawn(show->scrollers, m.t), m.scrollers);
+        EXPECT_EQ(drawn(show->logos, m.t), m.logos);
+        EXPECT_EQ(drawn(show->loop_flashes, m.t), m.flashes);
     }
 }
 
 TEST(ShowSchedule, LoopLayersDrawIntoTheLayerAndEndingIntoTheFrame) {
     headless_platform platform(60);
-    LOAD_SHOW(platform, show_settings_for(show_data_dir()));
-    ASSERT_NE(layer_buffer, frame_buffer);
-    EXPECT_EQ(bump_layer.target(), layer_buffer);
-    EXPECT_EQ(scene.target(), frame_buffer);
-    for (auto& s : scrollers) EXPECT_EQ(s.target(), layer_buffer);
-    for (auto& l : logos) EXPECT_EQ(l.target(), layer_buffer);
-    for (auto& f : loop_flashes) EXPECT_EQ(f.target(), layer_buffer);
-    for (auto& t : tiles) EXPECT_EQ(t.target(), frame_buffer);
-    for (auto& w : words) EXPECT_EQ(w.target(), frame_buffer);
-    for (auto& f : end_flashes) EXPECT_EQ(f.target(), frame_buffer);
-    EXPECT_EQ(layer_buffer->width, frame_buffer->width);
-    EXPECT_EQ(layer_buffer->height, frame_buffer->height);
+    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
+    ASSERT_NE(&show->layer, &show->frame);
+    EXPECT_EQ(show->bump_layer.target(), &show->layer);
+    EXPECT_EQ(show->scene.target(), &show->frame);
+    for (auto& s : show->scrollers) EXPECT_EQ(s.target(), &show->layer);
+    for (auto& l : show->logos) EXPECT_EQ(l.target(), &show->layer);
+    for (auto& f : show->loop_flashes) EXPECT_EQ(f.target(), &show->layer);
+    for (auto& t : show->tiles) EXPECT_EQ(t.target(), &show->frame);
+    for (auto& w : show->words) EXPECT_EQ(w.target(), &show->frame);
+    for (auto& f : show->end_flashes) EXPECT_EQ(f.target(), &show->frame);
+    EXPECT_EQ(show->layer.width, show->frame.width);
+    EXPECT_EQ(show->layer.height, show->frame.height);
 }
 
 // The ending's elements start at these seconds of its 16-second clock (each window runs to its end).
 TEST(ShowSchedule, EndingElementsStartOnTime) {
     headless_platform platform(60);
-    LOAD_SHOW(platform, show_settings_for(show_data_dir()));
+    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
     const double tile_seconds[12] = {4.0, 7.2, 2.4, 5.6, 9.6, 0.8, 4.8, 8.0, 6.4, 3.2, 8.8, 1.6};
-    for (size_t i = 0; i < tiles.size(); ++i) {
+    for (size_t i = 0; i < show->tiles.size(); ++i) {
         SCOPED_TRACE(i + 1);
-        EXPECT_NEAR(tiles[i].start() * 16, tile_seconds[i], 1e-9);
-        EXPECT_EQ(tiles[i].end(), 1.0);
+        EXPECT_NEAR(show->tiles[i].start() * 16, tile_seconds[i], 1e-9);
+        EXPECT_EQ(show->tiles[i].end(), 1.0);
     }
     const double word_seconds[4] = {11.2, 12.0, 12.8, 13.6};
-    for (size_t i = 0; i < words.size(); ++i) {
+    for (size_t i = 0; i < show->words.size(); ++i) {
         SCOPED_TRACE(i + 1);
-        EXPECT_NEAR(words[i].start() * 16, word_seconds[i], 1e-9);
-        EXPECT_EQ(words[i].end(), 1.0);
+        EXPECT_NEAR(show->words[i].start() * 16, word_seconds[i], 1e-9);
+        EXPECT_EQ(show->words[i].end(), 1.0);
         // each word arrives with a flash of 0.16 s
-        EXPECT_EQ(end_flashes[i].start(), words[i].start());
-        EXPECT_NEAR((end_flashes[i].end() - end_flashes[i].start()) * 16, 0.16, 1e-9);
+        EXPECT_EQ(show->end_flashes[i].start(), show->words[i].start());
+        EXPECT_NEAR((show->end_flashes[i].end() - show->end_flashes[i].start()) * 16, 0.16, 1e-9);
     }
 }
 
 TEST(ShowSchedule, EndingDrawsTheTilesInTheOrderTheyStart) {
     headless_platform platform(60);
-    LOAD_SHOW(platform, show_settings_for(show_data_dir()));
+    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
     std::array<int32_t, 12> sorted = ending_tile_order;
     std::sort(sorted.begin(), sorted.end());
     for (int32_t i = 0; i < 12; ++i) EXPECT_EQ(sorted[i], i);
     for (size_t k = 1; k < ending_tile_order.size(); ++k)
-        EXPECT_LT(tiles[ending_tile_order[k - 1]].start(), tiles[ending_tile_order[k]].start()) << k;
+        EXPECT_LT(show->tiles[ending_tile_order[k - 1]].start(), show->tiles[ending_tile_order[k]].start()) << k;
 }
 
 }  // namespace

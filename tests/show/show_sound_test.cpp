@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "app/intro.h"
-#include "app/intro_objects.h"
 #include "show_harness.h"
 
 namespace {
@@ -16,17 +15,17 @@ TEST(ShowSound, MusicStartsAfterLoadingAndFadesOverTheEnding) {
     platform.set_frame_sink([&](const imagebuffer&, int64_t index) {
         if (index == 0) plays_before_first_frame = platform.plays;
     });
-    LOAD_SHOW(platform, show_settings_for(show_data_dir()));
+    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
     EXPECT_EQ(platform.init_rates, std::vector<int>{22050});
     EXPECT_EQ(platform.loaded_songs, std::vector<std::string>{show_data_dir() + "/modulo.xm"});
     EXPECT_EQ(platform.plays, 1);
-    for (int i = 0; i < 10; ++i) intro_loop_turn();
+    for (int i = 0; i < 10; ++i) intro_loop_turn(*show);
     EXPECT_EQ(plays_before_first_frame, 1);
     EXPECT_TRUE(platform.volume_sets.empty());
 
     const int start_volume = platform.master_volume();
     const double begin = platform.clock().now_ms();
-    intro_ending();
+    intro_ending(*show);
     EXPECT_EQ(platform.volume_reads, 1);
     ASSERT_EQ(platform.volume_sets.size(), 320u);
     // each iteration sets trunc((1 - u) x V), u being the ending time measured at the end of the iteration
@@ -43,7 +42,7 @@ TEST(ShowSound, MusicStartsAfterLoadingAndFadesOverTheEnding) {
 TEST(ShowSound, LowerMixingRateWhenTheFirstIsRefused) {
     recording_platform platform(fps);
     platform.refuse_init_at = 22050;
-    LOAD_SHOW(platform, show_settings_for(show_data_dir()));
+    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
     EXPECT_EQ(platform.init_rates, (std::vector<int>{22050, 11025}));
     EXPECT_EQ(platform.plays, 1);
 }
@@ -66,10 +65,10 @@ TEST(ShowSound, FailuresToStartTheMusicAreFatal) {
 
 TEST(ShowSound, SoundOffTouchesNoSoundAndKeepsTheEndingLength) {
     recording_platform platform(fps);
-    LOAD_SHOW(platform, show_settings_for(show_data_dir(), true));
-    for (int i = 0; i < 10; ++i) intro_loop_turn();
+    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir(), true));
+    for (int i = 0; i < 10; ++i) intro_loop_turn(*show);
     const int64_t before = platform.frames_presented();
-    intro_ending();
+    intro_ending(*show);
     EXPECT_EQ(platform.sound_calls(), 0);
     EXPECT_EQ(platform.frames_presented() - before, 320);
     EXPECT_TRUE(platform.close_requested());

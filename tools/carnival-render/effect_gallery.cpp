@@ -7,6 +7,7 @@
 #include <numbers>
 #include <variant>
 
+#include "app/intro_schedule.h"
 #include "display/pixels.h"
 #include "fx2d/Mosaic2D.h"
 #include "fx2d/Rainbow2D.h"
@@ -25,8 +26,6 @@
 #include "fx2d/zblur.h"
 
 namespace {
-
-constexpr double loop_seconds = 90.0;
 
 void copy_frame(imagebuffer& to, const imagebuffer& from) { copy_pixels(to.pixels, from.pixels, to.count); }
 

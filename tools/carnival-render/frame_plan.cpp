@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/intro_schedule.h"
+
 frame_plan plan_frames(const render_options& o) {
     frame_plan plan;
     if (o.ending_at) plan.ending_frame = first_frame_at(*o.ending_at, o.fps);
@@ -18,8 +20,9 @@ frame_plan plan_frames(const render_options& o) {
 }
 
 int64_t last_frame_bound(const frame_plan& plan, int32_t fps) {
-    // Without --to the run ends with the ending, which lasts 16 s of the clock plus a frame.
-    return plan.last_drawn != no_frame ? plan.last_drawn : plan.ending_frame + static_cast<int64_t>(17) * fps;
+    // Without --to the run ends with the ending: its length on its clock and a frame, within a second more.
+    return plan.last_drawn != no_frame ? plan.last_drawn
+                                       : plan.ending_frame + static_cast<int64_t>(ending_seconds + 1) * fps;
 }
 
 int32_t frame_name_digits(const frame_plan& plan, const render_options& o) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,8 +70,8 @@ void play_frames(const render_options& o, int64_t first, int64_t last,
     settings.width = frame_width;
     settings.height = frame_height;
     settings.data_dir = o.data_dir.empty() ? default_data_dir() : o.data_dir;
-    intro_load(platform, settings);
-    while (platform.frames_presented() <= last) intro_loop_turn();
+    const std::unique_ptr<intro_show> show = intro_load(platform, settings);
+    while (platform.frames_presented() <= last) intro_loop_turn(*show);
 }
 
 // As the show's frame files: the index zero-padded to at least 6 digits, enough for the last frame.

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/headless_platform.h"
@@ -30,16 +31,16 @@ std::string frame_file(const render_options& o, int32_t digits, int64_t index) {
 }
 
 // Runs the show from its start until the plan's last frame or the close, returning the frames drawn.
-int64_t run_show(headless_platform& platform, const frame_plan& plan) {
+int64_t run_show(headless_platform& platform, intro_show& show, const frame_plan& plan) {
     bool ending = false;
     while (platform.frames_presented() <= plan.last_drawn && !platform.close_requested()) {
         if (!ending && platform.frames_presented() >= plan.ending_frame) {
-            intro_ending_begin();
+            intro_ending_begin(show);
             ending = true;
         }
         if (!ending) {
-            intro_loop_turn();
-        } else if (!intro_ending_step()) {
+            intro_loop_turn(show);
+        } else if (!intro_ending_step(show)) {
             platform.post_close();
             break;
         }
@@ -86,16 +87,16 @@ int main(int argc, char** argv) {
     intro_settings settings;
     settings.data_dir = options.data_dir.empty() ? default_data_dir() : options.data_dir;
     const auto load_start = std::chrono::steady_clock::now();
-    intro_load(platform, settings);
+    const std::unique_ptr<intro_show> show = intro_load(platform, settings);
     if (capturing(options)) {
         show_capture capture(platform, plan, options);
         if (!capture.start(settings.width, settings.height, error)) fail(error);
-        run_show(platform, plan);
+        run_show(platform, *show, plan);
         if (!capture.finish(error)) fail(error);
         return 0;
     }
     const auto frames_start = std::chrono::steady_clock::now();
-    const int64_t drawn = run_show(platform, plan);
+    const int64_t drawn = run_show(platform, *show, plan);
     const auto frames_end = std::chrono::steady_clock::now();
 
     const int64_t asked = plan.last_written >= plan.first_written && plan.last_written != no_frame

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "app/intro_schedule.h"
 #include "option_numbers.h"
 
 const char* const render_usage =
@@ -55,7 +56,7 @@ bool check_capture(const render_options& o, std::string& error) {
 }
 
 bool check_gallery_combination(const render_options& o, std::string& error) {
-    const auto beyond_loop = [](const std::optional<double>& s) { return s && *s > 90.0; };
+    const auto beyond_loop = [](const std::optional<double>& s) { return s && *s > loop_seconds; };
     if (int(o.list_effects) + int(!o.effect.empty()) + int(!o.effect_sheet.empty()) > 1)
         error = "choose one of --effects, --effect and --effect-sheet";
     else if (o.ending_at) error = "--ending-at is for the show, not the effect gallery";

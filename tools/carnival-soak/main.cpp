@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,7 +109,7 @@ int main(int argc, char** argv) {
 
     intro_settings settings;
     settings.data_dir = data_dir;
-    intro_load(platform, settings);
+    const std::unique_ptr<intro_show> show = intro_load(platform, settings);
     std::printf("carnival-soak: %.2f hours at %d fps: %lld frames; after loading %ld kB resident\n", hours, fps,
                 static_cast<long long>(total_frames), status_kb("VmRSS"));
     std::fflush(stdout);
@@ -116,7 +117,7 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     const int64_t hour_frames = int64_t(3600) * fps;
     while (platform.frames_presented() < total_frames) {
-        intro_loop_turn();
+        intro_loop_turn(*show);
         const int64_t done = platform.frames_presented();
         if (done % hour_frames == 0 || done == total_frames) {
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -1,0 +1,52 @@
+#pragma once
+#include <array>
+
+#include "app/demo_timer.h"
+#include "app/intro_platform.h"
+#include "display/imagebuffer.h"
+#include "engine3d/scene_player.h"
+#include "fx2d/TextScroller2D.h"
+#include "fx2d/bump2D.h"
+#include "fx2d/flash2D.h"
+#include "fx2d/picture2D.h"
+#include "fx2d/quadro2D.h"
+
+// One show: everything it draws with, from its load to its end. The effects point at the show's buffers,
+// so a show stays where it was made (intro_load hands it out on the heap). Shows are independent of each
+// other; each has its platform, which outlives it.
+struct intro_show {
+    // Takes the frame the platform gives it and makes the layer and the depthbuffer of the same size;
+    // nothing is loaded yet (intro_load does that).
+    intro_show(intro_platform& platform, const intro_settings& settings);
+    intro_show(const intro_show&) = delete;
+    intro_show& operator=(const intro_show&) = delete;
+
+    intro_platform& platform;
+    const intro_settings settings;
+
+    // The frame is the platform's, presented every frame; the layer and the depth values are the show's.
+    imagebuffer& frame;
+    imagebuffer layer;
+    depthbuffer depth;
+
+    // The 90-second main clock and the demo time t of the next loop frame; the 16-second ending clock with
+    // its time u, and the music's volume when the ending began. Both clocks read the platform's ticks.
+    demo_timer main_clock;
+    double demo_time = 0.0;
+    demo_timer ending_clock;
+    double ending_time = 0.0;
+    float ending_start_volume = 0.0f;
+
+    // The effects, configured by intro_load: the loop's layers (scene and bump layer into the frame and
+    // the layer, scrollers, logos and loop flashes into the layer) and the ending's (tiles, words and end
+    // flashes into the frame).
+    bump2D bump_layer;
+    picture2D top_bar, bottom_bar;
+    std::array<picture2D, 4> words;
+    std::array<flash2D, 4> end_flashes;
+    std::array<flash2D, 3> loop_flashes;
+    std::array<quadro2D, 12> tiles;
+    std::array<quadro2D, 3> logos;
+    scene_player scene;
+    std::array<TextScroller2D, 3> scrollers;
+};
