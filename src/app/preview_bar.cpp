@@ -101,8 +101,8 @@ void draw_scale(imagebuffer& bar, const axis& a) {
 int preview_bar_height() { return bar_height; }
 
 void draw_preview_bar(imagebuffer& bar, const preview_player& player, const preview_bar_state& state) {
-    static const std::vector<timeline_lane> loop_lanes = loop_timeline();
-    static const std::vector<timeline_lane> ending_lanes = ending_timeline();
+    const std::vector<timeline_lane>& loop_lanes = player.loop_lanes();
+    const std::vector<timeline_lane>& ending_lanes = player.ending_lanes();
     fill_rect(bar, 0, 0, bar.width, bar.height, background);
     const axis a = axis_for(bar.width);
     const preview_position p = player.shown();

@@ -41,6 +41,8 @@ void preview_player::load(const intro_settings& settings) {
     // A fresh count, as in a run of its own: the clock times of the frames are then the same numbers.
     platform_.set_frames_presented(0);
     show_ = intro_load(platform_, settings);
+    loop_lanes_ = loop_timeline(show_->programme);
+    ending_lanes_ = ending_timeline(show_->programme);
     loop_slots_.resize(static_cast<std::size_t>((loop_frames_ + interval_ - 1) / interval_));
     live_at_ = cursor{false, 0, 0};
     keep_checkpoint();

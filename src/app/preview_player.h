@@ -9,6 +9,7 @@
 #include "app/headless_platform.h"
 #include "app/intro_platform.h"
 #include "app/intro_show.h"
+#include "app/preview_timeline.h"
 #include "app/show_snapshot.h"
 
 // A moment of the show as the previewer shows it: a frame of the loop's first pass, or a frame of an
@@ -58,6 +59,9 @@ public:
     int64_t shown_count() const { return shown_count_; }
 
     int32_t fps() const { return fps_; }
+    // The timetable of the show loaded, as the timeline draws it.
+    const std::vector<timeline_lane>& loop_lanes() const { return loop_lanes_; }
+    const std::vector<timeline_lane>& ending_lanes() const { return ending_lanes_; }
     int64_t interval() const { return interval_; }
     int64_t loop_frames() const { return loop_frames_; }
     // The ending's frames: known once a run reached its end, else what its 16 seconds hold.
@@ -104,6 +108,8 @@ private:
 
     headless_platform& platform_;
     std::unique_ptr<intro_show> show_;
+    std::vector<timeline_lane> loop_lanes_;
+    std::vector<timeline_lane> ending_lanes_;
     int32_t fps_;
     int64_t interval_;
     int64_t loop_frames_;

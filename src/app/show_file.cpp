@@ -480,9 +480,7 @@ public:
         known_keys(root, top_keys, "the show file");
         if (const toml::table* t = table_at(root, "loop", "[loop]")) {
             known_keys(*t, loop_keys, "[loop]");
-            if (const toml::node* n = t->get("seconds"); n && n->value_exact<std::string>() == "module")
-                p.loop_follows_module = true;
-            else number_in(*t, "seconds", 1.0, 3600.0, p.loop_seconds);
+            number_in(*t, "seconds", 1.0, 3600.0, p.loop_seconds);
             file_name(*t, "module", p.module);
         }
         if (const toml::table* t = table_at(root, "scene", "[scene]")) {

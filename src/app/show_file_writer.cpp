@@ -66,8 +66,7 @@ std::string write_show_file(const show_programme& p) {
            "# Positions are pixels of the 320x240 frame; colours 0xRRGGBB or \"#RRGGBB\".\n"
            "# Pictures, the scene and the module are files in this folder.\n\n";
     out += "[loop]\n";
-    line(out, "seconds = " + (p.loop_follows_module ? std::string("\"module\"") : number(p.loop_seconds)),
-         "the loop's length; \"module\": as long as the module plays");
+    line(out, "seconds = " + number(p.loop_seconds), "the loop's length; the module should last as long");
     line(out, "module = " + quoted(p.module), "the music, a tracker module");
     out += "\n[scene]\n";
     line(out, "base = " + quoted(p.scene), "the scene's files: BASE.Q3D with its .QXM, .QXL... scripts");

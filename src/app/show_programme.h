@@ -117,7 +117,6 @@ struct show_ending {
 
 struct show_programme {
     double loop_seconds = 90.0;
-    bool loop_follows_module = false;  // the loop lasts as long as the module plays
     std::string module = "modulo.xm";
     std::string scene = "marelo";  // base name of the scene files
     int32_t scene_repeats = 6;     // the scene's animation plays this many times a loop

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/intro.h"
+#include "app/show_folder.h"
 #include "platform/preview_platform.h"
 
 extern char** environ;
@@ -39,6 +40,10 @@ std::string failure_line(std::string_view output) {
 }  // namespace
 
 void run_data_check(const std::string& dir, bool sound_off) {
+    show_programme programme;
+    const show_folder_reading reading = read_show_folder(dir, programme);
+    for (const show_problem& problem : reading.problems) std::fprintf(stderr, "%s\n", describe(problem, reading.file).c_str());
+    if (!reading.problems.empty()) std::exit(1);
     static preview_platform platform(check_fps, false);
     intro_settings settings;
     settings.full_screen = false;

@@ -2,6 +2,7 @@
 // rate draws it, writing the frames asked for as PNG files or as a video with the music, the music alone,
 // or counting the frame rate reached.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "display/png_writer.h"
 #include "frame_plan.h"
 #include "gallery_run.h"
+#include "legibility.h"
 #include "render_options.h"
 #include "scene_run.h"
 #include "show_capture.h"
@@ -28,6 +30,25 @@ std::string frame_file(const render_options& o, int32_t digits, int64_t index) {
 [[noreturn]] void fail(const std::string& text) {
     std::fprintf(stderr, "carnival-render: %s\n", text.c_str());
     std::exit(1);
+}
+
+// Plays one pass of the loop and prints how well every scroller row reads.
+int run_legibility(const render_options& options) {
+    headless_platform platform(options.fps);
+    intro_settings settings;
+    settings.data_dir = options.data_dir.empty() ? default_data_dir() : options.data_dir;
+    settings.sound_off = true;
+    const std::unique_ptr<intro_show> show = intro_load(platform, settings);
+    const int64_t frames = static_cast<int64_t>(std::ceil(show->programme.loop_seconds * options.fps));
+    std::vector<row_legibility> rows = legibility_rows(*show, frames);
+    for (int64_t i = 0; i < frames; ++i) {
+        const double t = show->demo_time;
+        intro_frame(*show);
+        measure_legibility(*show, t, rows);
+        if (show->demo_time >= 1.0) break;
+    }
+    std::fputs(legibility_report(std::move(rows)).c_str(), stdout);
+    return 0;
 }
 
 // Runs the show from its start until the plan's last frame or the close, returning the frames drawn.
@@ -62,6 +83,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.scene_mode()) return run_scene(options);
+    if (options.legibility) return run_legibility(options);
     if (options.gallery()) return run_gallery(options);
 
     const frame_plan plan = plan_frames(options);

@@ -31,6 +31,8 @@ struct render_options {
     int32_t scene_fps = 30;
 
     bool scene_mode() const { return !scene.empty(); }
+    // --legibility: plays the loop and reports how well every scroller row reads (legibility.h).
+    bool legibility = false;
 };
 
 // Whether the run records a video or a soundtrack.
