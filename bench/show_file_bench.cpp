@@ -27,7 +27,7 @@ void BM_show_folder_read(benchmark::State& state) {
     const std::string dir = default_data_dir();
     for (auto _ : state) {
         show_programme programme;
-        benchmark::DoNotOptimize(read_show_folder(dir, programme));
+        benchmark::DoNotOptimize(read_show_folder(dir, programme, true));
     }
 }
 BENCHMARK(BM_show_folder_read)->Unit(benchmark::kMillisecond);

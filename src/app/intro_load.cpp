@@ -123,7 +123,7 @@ std::unique_ptr<intro_show> intro_load(intro_platform& platform, const intro_set
     auto made = std::make_unique<intro_show>(platform, settings);
     intro_show& show = *made;
     // Nothing of a folder whose show file has problems is drawn.
-    const show_folder_reading reading = read_show_folder(settings.data_dir, show.programme);
+    const show_folder_reading reading = read_show_folder(settings.data_dir, show.programme, false);
     if (!reading.problems.empty()) {
         std::string text = describe(reading.problems.front(), reading.file);
         if (reading.problems.size() > 1)

@@ -521,6 +521,68 @@ private:
     std::vector<show_problem>& problems_;
 };
 
+// TOML allows no control character but tab and line ends, and non-ASCII text only in strings and
+// comments; toml++ 3.3 reaches undefined behaviour on some of those bytes in a table header before it
+// reports them, so they are refused before it reads the text.
+std::optional<show_problem> unsafe_byte(std::string_view text) {
+    enum class in { plain, comment, basic, literal, multi_basic, multi_literal } state = in::plain;
+    show_source at{1, 1};
+    std::size_t i = 0;
+    std::optional<show_problem> found;
+    // Moves past one byte, refusing a control character wherever it stands.
+    const auto step = [&] {
+        const auto c = static_cast<unsigned char>(text[i++]);
+        if (((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) && !found) {
+            char what[48];
+            std::snprintf(what, sizeof what, "control character 0x%02X is not allowed", c);
+            found = show_problem{at, what};
+        }
+        if (c == '\n') at = {at.line + 1, 1};
+        else if ((c & 0xC0) != 0x80) ++at.column;
+    };
+    const auto next_is = [&](std::string_view s) { return text.substr(i, s.size()) == s; };
+    while (i < text.size() && !found) {
+        const char c = text[i];
+        switch (state) {
+        case in::plain:
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                found = show_problem{at, "a character beyond ASCII may stand only in a string or a comment"};
+                break;
+            }
+            if (c == '#') state = in::comment;
+            else if (next_is("\"\"\"")) state = in::multi_basic, step(), step();
+            else if (next_is("\'\'\'")) state = in::multi_literal, step(), step();
+            else if (c == '"') state = in::basic;
+            else if (c == '\'') state = in::literal;
+            step();
+            break;
+        case in::comment:
+            if (c == '\n') state = in::plain;
+            step();
+            break;
+        case in::basic:
+            if (c == '"' || c == '\n') state = in::plain;
+            step();
+            if (c == '\\' && i < text.size()) step();
+            break;
+        case in::literal:
+            if (c == '\'' || c == '\n') state = in::plain;
+            step();
+            break;
+        case in::multi_basic:
+            if (next_is("\"\"\"")) state = in::plain, step(), step();
+            step();
+            if (c == '\\' && i < text.size()) step();
+            break;
+        case in::multi_literal:
+            if (next_is("\'\'\'")) state = in::plain, step(), step();
+            step();
+            break;
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 std::string describe(const show_problem& problem, std::string_view file) {
@@ -532,6 +594,10 @@ std::string describe(const show_problem& problem, std::string_view file) {
 
 std::vector<show_problem> read_show_file(std::string_view text, show_programme& programme) {
     std::vector<show_problem> problems;
+    if (std::optional<show_problem> p = unsafe_byte(text)) {
+        problems.push_back(*p);
+        return problems;
+    }
     toml::parse_result parsed = toml::parse(text);
     if (!parsed) {
         const toml::parse_error& error = parsed.error();

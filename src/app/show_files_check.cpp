@@ -17,19 +17,17 @@ class checker {
 public:
     checker(const std::string& data_dir, std::vector<show_problem>& problems) : dir_(data_dir), problems_(problems) {}
 
-    std::optional<picture_size> picture(const show_picture_file& file, const char* what) {
+    std::optional<picture_size> picture(const show_picture_file& file, const char* what, bool may_be_missing = false) {
         const std::string path = find_data_file((dir_ + "/" + file.name).c_str());
         texture t;
         std::string failure;
         const picture_status status = t.read(path.c_str(), 2, failure);
         if (status == picture_status::cannot_open) {
-            problems_.push_back({file.where, std::string(what) + " " + file.name + " is missing from " + dir_});
+            if (!may_be_missing) problems_.push_back({file.where, std::string(what) + " " + file.name + " is missing from " + dir_});
             return std::nullopt;
         }
-        if (status == picture_status::failed) {
-            problems_.push_back({file.where, std::string(what) + " " + file.name + " cannot be read: " + failure});
-            return std::nullopt;
-        }
+        // A picture that is there but cannot be decoded is left to its loader, whose message names why.
+        if (status == picture_status::failed) return std::nullopt;
         return picture_size{t.width, t.height};
     }
 
@@ -59,8 +57,9 @@ std::vector<show_problem> check_show_files(const show_programme& p, const std::s
     c.file(p.scene + ".Q3D", {}, "the scene");
 
     int32_t bars_height = 0;
+    // A missing bar is allowed: the band then reaches that edge of the frame.
     for (const show_picture_file* bar : {&p.top_bar, &p.bottom_bar})
-        if (const std::optional<picture_size> s = c.picture(*bar, "bar picture")) {
+        if (const std::optional<picture_size> s = c.picture(*bar, "bar picture", true)) {
             if (s->width != frame_width)
                 c.problem(bar->where, "bar picture " + bar->name + " is " + size_text(*s) + ": a bar must be " +
                                           std::to_string(frame_width) + " wide");

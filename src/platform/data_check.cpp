@@ -41,7 +41,7 @@ std::string failure_line(std::string_view output) {
 
 void run_data_check(const std::string& dir, bool sound_off) {
     show_programme programme;
-    const show_folder_reading reading = read_show_folder(dir, programme);
+    const show_folder_reading reading = read_show_folder(dir, programme, true);
     for (const show_problem& problem : reading.problems) std::fprintf(stderr, "%s\n", describe(problem, reading.file).c_str());
     if (!reading.problems.empty()) std::exit(1);
     static preview_platform platform(check_fps, false);

@@ -61,7 +61,7 @@ TEST(ShowFilePlay, ExampleInvitationShowsItsTextsAndItsLogo) {
     data_folder_without folder({show_file_name});
     std::string text = read_text(CARNIVAL_SOURCE_DIR "/docs/example/show.toml");
     // The plasma behind the first scroller becomes a plain black picture behind both.
-    const std::string plasma = "effect = \"plasma2D\"\nwindow = [0.0, 0.45]\nafter = \"bump\"\nfeedback = [1, 2, 3]\n";
+    const std::string plasma = "effect = \"plasma2D\"\nwindow = [0.0, 0.45]\nafter = \"bump\"\nfeedback = [0, 0, 0]\n";
     const std::size_t at = text.find(plasma);
     ASSERT_NE(at, std::string::npos);
     text.replace(at, plasma.size(),
@@ -110,7 +110,7 @@ TEST(ShowFilePlay, ExampleInvitationShowsItsTextsAndItsLogo) {
 
 TEST(ShowFileCheck, TheDataFolderHoldsWhatTheDefaultShowNeeds) {
     show_programme p;
-    const show_folder_reading reading = read_show_folder(show_data_dir(), p);
+    const show_folder_reading reading = read_show_folder(show_data_dir(), p, true);
     std::string report;
     for (const show_problem& problem : reading.problems) report += describe(problem, reading.file) + "\n";
     EXPECT_TRUE(reading.problems.empty()) << report;

@@ -107,7 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
                  small_show("[ending]\norder = [1, 1]\n[[ending.tile]]\npicture = \"a.png\"\nwindow = [0, 1]\n"
                             "[[ending.tile]]\npicture = \"b.png\"\nwindow = [0, 1]\n"),
                  "show.toml:5:9: 'order' must name every tile once"},
-        bad_case{"Syntax", "[[scroller]\n", "show.toml:1:"}),
+        bad_case{"Syntax", "[[scroller]\n", "show.toml:1:"},
+        bad_case{"ControlCharacterInATableHeader", "[loop]\n[ \x0f]\n", "show.toml:2:3: control character 0x0F is not allowed"},
+        bad_case{"LetterBeyondAsciiInAKey", "[loop]\n[caf\xC3\xA9]\n", "show.toml:2:5: a character beyond ASCII may stand only in a string"},
+        bad_case{"LetterBeyondAsciiInACommentIsFine", "# caf\xC3\xA9\n[bump]\n", "show.toml:1:1: a show has 1 to 8"}),
     [](const testing::TestParamInfo<bad_case>& info) { return info.param.name; });
 
 TEST(ShowFile, EveryProblemIsReportedNotOnlyTheFirst) {
