@@ -11,7 +11,7 @@ packages=(
   libclang-rt-14-dev
   libsdl2-dev libopenmpt-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
-  libassimp-dev assimp-utils
+  libassimp-dev assimp-utils libstb-dev assimp-testmodels
   xvfb xauth xdotool x11-utils x11-apps imagemagick xfonts-base
 )
 

@@ -11,6 +11,7 @@
 #include "engine3d/omni_light.h"
 #include "engine3d/scene_camera.h"
 #include "engine3d/scene_object.h"
+#include "engine3d/skin_pose.h"
 #include "engine3d/vertex_projection.h"
 
 namespace {
@@ -131,6 +132,7 @@ void scene_object::draw(float t, const scene_camera& camera, omni_light* lights)
         return;
     }
     update_transform(t);
+    if (!skin.pull.empty()) deform_skin(*this, t);
 
     object_view ov;
     ov.camera = &camera;

@@ -10,6 +10,7 @@
 #include "engine3d/matrix3D.h"
 #include "engine3d/vector_track.h"
 #include "engine3d/rotation_track.h"
+#include "engine3d/skin_pose.h"
 #include "engine3d/vector3D.h"
 #include "engine3d/vertex3d.h"
 #include "raster/material.h"
@@ -93,6 +94,7 @@ public:
     std::vector<std::string> skin_bone_names;
     std::vector<scene_object*> skin_bones;   // resolved from the names at the scene's start
     scene_object* skin_owner = nullptr;      // a bone: the mesh whose skin uses it
+    skin_pose skin;                          // readied by bind_skin when the mesh has weighted links
 
     vector_track pos_track;
     rotation_track rot_track;  // relative keys unless the object is a bone

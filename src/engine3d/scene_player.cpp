@@ -1,5 +1,6 @@
 #include "engine3d/scene_player.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -83,6 +84,18 @@ void scene_player::link_objects() {
     }
 }
 
+void scene_player::bind_skins() {
+    const auto skinned = [](const std::unique_ptr<scene_object>& o) {
+        return o->kind == OBJECT_MESH && !o->skin_weights.empty();
+    };
+    if (std::none_of(objects.begin(), objects.end(), skinned)) return;
+    // The skins bind to the pose of frame 0: meshes, dummies and bones brought there, parents first.
+    for (auto& o : objects)
+        if (o->kind == OBJECT_MESH || o->kind == OBJECT_DUMMY || o->kind == OBJECT_BONE) o->update_transform(0.0f);
+    for (auto& o : objects)
+        if (skinned(o)) bind_skin(*o);
+}
+
 void scene_player::init() {
     if (target_ == nullptr) fatal_error(error_owner(), "scene_player: init() error: imagebuffer not assigned");
     prepare_materials();
@@ -96,6 +109,7 @@ void scene_player::init() {
     for (auto& o : objects) {
         if (o->prepare() == -1) break;
     }
+    bind_skins();
 
     deferred_list.allocate(deferred_reserve + 2 * static_cast<int32_t>(lights.size()) + 2);
     face_storage_.assign(materials.size(), {});

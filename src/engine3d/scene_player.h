@@ -84,5 +84,6 @@ private:
     void restart_stamps();
     void prepare_materials();
     void link_objects();
+    void bind_skins();
     void draw_batches();
 };

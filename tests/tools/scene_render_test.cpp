@@ -51,7 +51,8 @@ struct rendered {
 void render(const scratch_folder& folder, const std::string& args, rendered& out) {
     const std::string png = folder / "frame.png";
     std::filesystem::remove(png);
-    const run_result run = run_program(CARNIVAL_RENDER, "--scene " + folder / "cube" + " " + args + " -o " + png);
+    // Unlit: the sides show their own colours, unchanged by a light's angle.
+    const run_result run = run_program(CARNIVAL_RENDER, "--scene " + folder / "cube" + " --unlit " + args + " -o " + png);
     ASSERT_EQ(run.status, 0) << run.output;
     ASSERT_EQ(out.picture.load(png.c_str(), 2), 0);
     ASSERT_EQ(out.picture.width, 320);

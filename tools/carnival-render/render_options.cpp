@@ -26,6 +26,8 @@ const char* const render_usage =
     "                             cameras (one that frames the scene when it has none); --at and\n"
     "                             --from/--to are then seconds of the scene, which loops\n"
     "      --scene-fps N          frames of the scene's animation per second (default 30)\n"
+    "      --unlit                a scene without lights is drawn so; without this it gets a white\n"
+    "                             light that goes with the camera in use\n"
     "  --legibility               play the loop (at --fps, from --data) and print, for every scroller row\n"
     "                             while wholly shown, the contrast ratio of its glyphs to the pixels\n"
     "                             touching them: worst, median, share of frames under 3:1\n"
@@ -127,6 +129,10 @@ bool parse_render_options(int argc, const char* const* argv, render_options& opt
         }
         if (arg == "--legibility") {
             options.legibility = true;
+            continue;
+        }
+        if (arg == "--unlit") {
+            options.unlit = true;
             continue;
         }
         const bool takes_value = arg == "--at" || arg == "-o" || arg == "--from" || arg == "--to" ||

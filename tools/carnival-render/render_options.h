@@ -29,6 +29,7 @@ struct render_options {
     // are then seconds of the scene's own time, whose frames run at --scene-fps a second.
     std::string scene;
     int32_t scene_fps = 30;
+    bool unlit = false;  // --unlit: no light for a scene without one
 
     bool scene_mode() const { return !scene.empty(); }
     // --legibility: plays the loop and reports how well every scroller row reads (legibility.h).

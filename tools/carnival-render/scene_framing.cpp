@@ -9,6 +9,7 @@
 namespace {
 
 constexpr float kHalfFov = 0.5f;  // radians, horizontal: a 57-degree view
+constexpr float kUnboundedReach = 1e30f;
 
 struct bounds {
     vector3D low{1e30f, 1e30f, 1e30f};
@@ -68,4 +69,35 @@ void add_framing_camera(scene_player& scene) {
     c.half_fov = kHalfFov;
     c.fov_tangent = std::tan(kHalfFov);
     c.prepare(*scene.target());
+}
+
+omni_light* add_head_light(scene_player& scene) {
+    if (!scene.lights.empty()) return nullptr;
+    omni_light& light = scene.lights.emplace_back();
+    light.name = "head light";
+    light.red = light.green = light.blue = LIGHT_FULL;
+    light.near_radius = light.far_radius = kUnboundedReach;  // until follow_camera sets it
+    return &light;
+}
+
+void follow_camera(omni_light& light, scene_player& scene, double f) {
+    const float frame_time = static_cast<float>(f * (scene.frame_count - 1));
+    scene_camera* camera = scene.select_camera(frame_time);
+    if (camera == nullptr) return;
+    camera->update(frame_time);
+    // Above and to the left of the eye, as a photographer's key light stands, so that sides facing the
+    // camera differ; full up to the distance of what the camera looks at, falling off behind it, so
+    // that flat sides shade too.
+    vector3D to_target;
+    vector_subtract(to_target, camera->target, camera->position);
+    const float distance = std::max(vector_length(to_target), 1e-6f);
+    vector3D right, up;
+    matrix_row(right, camera->rotation, 0);
+    matrix_row(up, camera->rotation, 1);
+    vector_scale(up, up, 0.4f * distance);
+    vector_scale(right, right, -0.3f * distance);
+    vector_add(light.position, camera->position, up);
+    vector_add(light.position, light.position, right);
+    light.near_radius = light.far_radius = distance;
+    light.inv_near_radius = light.inv_far_radius = 1.0f / distance;
 }

@@ -55,15 +55,21 @@ int run_scene(const render_options& options) {
     const auto load_start = std::chrono::steady_clock::now();
     load_scene(scene, options.scene.c_str());
     scene.set_time(0, 1);
+    omni_light* head_light = options.unlit ? nullptr : add_head_light(scene);
     scene.init();
     add_framing_camera(scene);
+    auto render = [&](double seconds) {
+        const double f = scene_fraction(scene, seconds, options.scene_fps);
+        if (head_light) follow_camera(*head_light, scene, f);
+        scene.render(f);
+    };
     const auto frames_start = std::chrono::steady_clock::now();
     // The machine may be shared: the processor time the frames took says more than the clock.
     const std::clock_t cpu_start = std::clock();
 
     if (options.at) {
         frame.clear(0);
-        scene.render(scene_fraction(scene, *options.at, options.scene_fps));
+        render(*options.at);
         return write_frame(options.output, frame) ? 0 : 1;
     }
 
@@ -82,7 +88,7 @@ int run_scene(const render_options& options) {
     int64_t drawn = 0;
     for (int64_t n = first; n <= last; ++n, ++drawn) {
         frame.clear(0);
-        scene.render(scene_fraction(scene, static_cast<double>(n) / options.fps, options.scene_fps));
+        render(static_cast<double>(n) / options.fps);
         if (options.out_dir.empty()) continue;
         char name[48];
         std::snprintf(name, sizeof name, "frame_%0*lld.png", digits, static_cast<long long>(n));

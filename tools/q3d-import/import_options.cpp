@@ -16,6 +16,10 @@ const char* const import_usage =
     "  --animation N        which of the model's animations to carry, from 0 (default 0)\n"
     "  --flare FILE         every light shows this picture (beside the scene) as its flare;\n"
     "                       without it the lights have no flare\n"
+    "  --time-limit S       give up after S seconds (default 50): a broken model can make the\n"
+    "                       reader run without end\n"
+    "  --memory-limit MB    give up when the import needs more than MB megabytes of address\n"
+    "                       space (default 4096)\n"
     "  --help               this text\n"
     "\n"
     "What the scene cannot carry is reported as a warning. A model that cannot be read exits with\n"
@@ -44,7 +48,8 @@ bool parse_import_options(int argc, const char* const* argv, import_options& opt
             return true;
         }
         const bool takes_value =
-            arg == "-o" || arg == "--scale" || arg == "--fps" || arg == "--animation" || arg == "--flare";
+            arg == "-o" || arg == "--scale" || arg == "--fps" || arg == "--animation" || arg == "--flare" ||
+                                 arg == "--time-limit" || arg == "--memory-limit";
         if (!takes_value) {
             if (arg.starts_with('-') && arg.size() > 1) {
                 error = "unknown option '" + std::string(arg) + "' (see --help)";
@@ -67,6 +72,8 @@ bool parse_import_options(int argc, const char* const* argv, import_options& opt
         else if (arg == "--scale") ok = parse_scale(value, options.scale, error);
         else if (arg == "--fps") ok = parse_option_whole(arg, value, 1, 1000, options.fps, error);
         else if (arg == "--animation") ok = parse_option_whole(arg, value, 0, 100000, options.animation, error);
+        else if (arg == "--time-limit") ok = parse_option_whole(arg, value, 1, 86400, options.time_limit, error);
+        else if (arg == "--memory-limit") ok = parse_option_whole(arg, value, 64, 1 << 24, options.memory_limit, error);
         else options.flare = value;
         if (!ok) return false;
     }

@@ -11,6 +11,8 @@ struct import_options {
     int32_t fps = 30;       // --fps: frames per second of the scene's animation
     int32_t animation = 0;  // --animation: which of the model's animations plays
     std::string flare;      // --flare: a picture every light shows as its flare; none: flares off
+    int32_t time_limit = 50;      // --time-limit: seconds the import may take
+    int32_t memory_limit = 4096;  // --memory-limit: megabytes of address space the import may take
 };
 
 // Reads the command line. On a bad one returns false with a message naming what is wrong.

@@ -36,6 +36,42 @@ light_reach reach_of(const aiLight& light) {
     return {radius, colour};
 }
 
+// A directional light keeps its colour, brought to at most 1, and reaches everything.
+light_reach sunlight(const aiLight& light) {
+    aiColor3D colour = light.mColorDiffuse;
+    const float brightest = std::max({colour.r, colour.g, colour.b});
+    if (brightest > 1) colour = colour * (1 / brightest);
+    return {kUnbounded, colour};
+}
+
+// The sphere round every mesh vertex of the model at frame 0 (model units, the model's space).
+struct model_sphere {
+    aiVector3D centre;
+    double radius = 0;
+};
+
+model_sphere sphere_of(const aiScene& model, const node_motion& motion) {
+    aiVector3D low(1e30f, 1e30f, 1e30f), high(-1e30f, -1e30f, -1e30f);
+    std::vector<const aiNode*> nodes = {model.mRootNode};
+    while (!nodes.empty()) {
+        const aiNode& node = *nodes.back();
+        nodes.pop_back();
+        for (unsigned c = 0; c < node.mNumChildren; ++c) nodes.push_back(node.mChildren[c]);
+        if (node.mNumMeshes == 0) continue;
+        const aiMatrix4x4 place = motion.global_at(node, 0);
+        for (unsigned m = 0; m < node.mNumMeshes; ++m) {
+            const aiMesh& mesh = *model.mMeshes[node.mMeshes[m]];
+            for (unsigned i = 0; i < mesh.mNumVertices; ++i) {
+                const aiVector3D p = place * mesh.mVertices[i];
+                low = aiVector3D(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+                high = aiVector3D(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+            }
+        }
+    }
+    if (low.x > high.x) return {};
+    return {(low + high) * 0.5f, std::max(1e-3, static_cast<double>((high - low).Length()) * 0.5)};
+}
+
 std::string number(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.6g", value);
@@ -47,11 +83,14 @@ std::string number(double value) {
 exported_lights write_lights(q3d_writer& w, import_context& context, const node_motion& motion) {
     scene_names names;
     exported_lights out;
+    model_sphere sphere{aiVector3D(), 1.0};
+    bool sphere_known = false;
     for (unsigned i = 0; i < context.model.mNumLights; ++i) {
         const aiLight& light = *context.model.mLights[i];
         const std::string owner = "light \"" + std::string(light.mName.C_Str()) + "\": ";
-        if (light.mType != aiLightSource_POINT && light.mType != aiLightSource_SPOT) {
-            context.warn(owner + "not carried: only point lights are (spot lights become point lights)");
+        const bool directional = light.mType == aiLightSource_DIRECTIONAL;
+        if (light.mType != aiLightSource_POINT && light.mType != aiLightSource_SPOT && !directional) {
+            context.warn(owner + "not carried: only point, spot and directional lights are");
             continue;
         }
         if (out.count == MAX_LIGHTS) {
@@ -64,10 +103,21 @@ exported_lights write_lights(q3d_writer& w, import_context& context, const node_
             continue;
         }
         if (light.mType == aiLightSource_SPOT) context.warn(owner + "a spot light, carried as a point light");
+        if (directional) {
+            context.warn(owner + "a directional light, carried as a far point light in its direction");
+            if (!sphere_known) sphere = sphere_of(context.model, motion);
+            sphere_known = true;
+        }
         const std::string name = names.add(light.mName.C_Str(), "light");
-        const light_reach reach = reach_of(light);
+        const light_reach reach = directional ? sunlight(light) : reach_of(light);
+        // Far enough that its rays cross the model nearly parallel, near enough for float depths.
+        const float far_away = static_cast<float>(1000.0 * sphere.radius);
         auto position_at = [&](double frame) {
-            return file_vec(context.space.point(motion.global_at(*node, frame) * light.mPosition));
+            const aiMatrix4x4 place = motion.global_at(*node, frame);
+            if (!directional) return file_vec(context.space.point(place * light.mPosition));
+            aiVector3D towards = aiMatrix3x3(place) * light.mDirection;
+            towards.NormalizeSafe();
+            return file_vec(context.space.point(sphere.centre - towards * far_away));
         };
         w.light(name, reach.colour.r, reach.colour.g, reach.colour.b, position_at(0));
         if (motion.moves(*node) && motion.last_frame() > 0) {

@@ -6,6 +6,8 @@
 #include "node_motion.h"
 
 // The model's point lights, at most the scene's 30, as light chunks and blocks of the light script.
+// A spot light becomes a point light; a directional light a point light of unbounded reach a thousand
+// model radii away against its direction; each is named in a warning.
 // The engine's light is full inside its near radius and falls as the square of the distance beyond
 // its far radius; both radii are set to the distance at which the model's attenuation
 // 1 / (constant + linear d + quadratic d²) reaches 1, and a colour brighter than 1 is brought to 1 by

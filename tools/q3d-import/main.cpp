@@ -1,7 +1,9 @@
 // q3d-import: a model file, read through Assimp, written as a Q3D scene with its scripts and textures.
 #include <cstdio>
 #include <ctime>
+#include <new>
 
+#include "import_limits.h"
 #include "import_options.h"
 #include "scene_import.h"
 
@@ -16,9 +18,17 @@ int main(int argc, char** argv) {
         std::fputs(import_usage, stdout);
         return 0;
     }
+    limit_import(options.model, options.time_limit, options.memory_limit);
     import_summary summary;
     const std::clock_t start = std::clock();
-    if (!import_model(options, summary, error)) {
+    bool imported = false;
+    try {
+        imported = import_model(options, summary, error);
+    } catch (const std::bad_alloc&) {
+        error = options.model + ": the model needs more than the " + std::to_string(options.memory_limit) +
+                " MB of memory the import may take (--memory-limit)";
+    }
+    if (!imported) {
         std::fprintf(stderr, "q3d-import: %s\n", error.c_str());
         return 1;
     }

@@ -1,5 +1,7 @@
 #include "material_export.h"
 
+#include "material_opacity.h"
+
 #include <assimp/GltfMaterial.h>
 #include <assimp/material.h>
 
@@ -8,17 +10,21 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <utility>
 
 #include "base/whole_file.h"
 #include "formats/q3d_chunks.h"
 #include "model_picture.h"
 #include "display/png_writer.h"
 #include "scene_names.h"
+#include "texture_lookup.h"
 
 namespace {
 
 constexpr int kMaxTextureSide = 1024;
 constexpr int kColourSide = 4;
+constexpr float kBlack = 0.02f;  // a diffuse colour no light makes visible
+constexpr float kInvisible = 0.5f / 255.0f;  // an opacity the script's amount turns into 0
 
 struct picture_files {
     import_context& context;
@@ -52,8 +58,10 @@ std::string number_text(float value) {
 }
 
 // The picture a material's texture path names: embedded in the model ("*0", or a name the model
-// carries) or a file beside it.
-bool read_texture(const import_context& context, const std::string& path, rgba_picture& picture, std::string& why) {
+// carries) or a file, found where the path says or by its name near the model (found_at then names the
+// file used).
+bool read_texture(const import_context& context, const std::string& path, rgba_picture& picture,
+                  std::filesystem::path& found_at, std::string& why) {
     if (const aiTexture* embedded = context.model.GetEmbeddedTexture(path.c_str())) {
         if (embedded->mHeight == 0) {
             const auto* bytes = reinterpret_cast<const uint8_t*>(embedded->pcData);
@@ -68,11 +76,13 @@ bool read_texture(const import_context& context, const std::string& path, rgba_p
         }
         return true;
     }
-    std::string relative = path;
-    std::replace(relative.begin(), relative.end(), '\\', '/');
-    const std::filesystem::path file = std::filesystem::path(relative).is_absolute()
-                                           ? std::filesystem::path(relative)
-                                           : context.model_folder / relative;
+    bool moved = false;
+    const std::filesystem::path file = find_texture_file(context.model_folder, path, moved);
+    if (file.empty()) {
+        why = "no such file, nor one of its name beside the model or in its folders";
+        return false;
+    }
+    if (moved) found_at = file;
     std::vector<uint8_t> bytes;
     if (read_whole_file(file.string().c_str(), bytes) != file_read::ok) {
         why = "cannot read " + file.string();
@@ -94,21 +104,37 @@ struct material_look {
     float opacity = 1.0f;
     bool two_sided = false;
     bool blended_alpha = true;  // false when the model says its alpha is to be ignored
+    const char* stand_in = nullptr;  // the kind of texture used for want of a diffuse one
 };
 
-material_look look_of(const aiMaterial& m) {
+// Textures that stand in for the diffuse one of a black material without one, in this order: what such
+// a material shows in the modeller's own renderer comes from them.
+constexpr std::pair<aiTextureType, const char*> kStandIns[] = {
+    {aiTextureType_EMISSIVE, "emissive"}, {aiTextureType_AMBIENT, "ambient"}, {aiTextureType_SPECULAR, "specular"}};
+
+material_look look_of(const aiMaterial& m, const opacity_convention& convention) {
     material_look look;
+    // Assimp clears the colour it is given when the key is missing: read into a copy.
     aiColor4D base;
+    aiColor3D diffuse;
     if (m.Get(AI_MATKEY_BASE_COLOR, base) == AI_SUCCESS) {
         look.colour = look.tint = aiColor3D(base.r, base.g, base.b);
-    } else {
-        m.Get(AI_MATKEY_COLOR_DIFFUSE, look.colour);
+    } else if (m.Get(AI_MATKEY_COLOR_DIFFUSE, diffuse) == AI_SUCCESS) {
+        look.colour = diffuse;
     }
     aiString path;
     if (m.GetTexture(aiTextureType_DIFFUSE, 0, &path) == AI_SUCCESS ||
-        m.GetTexture(aiTextureType_BASE_COLOR, 0, &path) == AI_SUCCESS)
+        m.GetTexture(aiTextureType_BASE_COLOR, 0, &path) == AI_SUCCESS) {
         look.texture_path = path.C_Str();
-    m.Get(AI_MATKEY_OPACITY, look.opacity);
+    } else if (std::max({look.colour.r, look.colour.g, look.colour.b}) < kBlack) {
+        for (const auto& [type, kind] : kStandIns) {
+            if (m.GetTexture(type, 0, &path) != AI_SUCCESS) continue;
+            look.texture_path = path.C_Str();
+            look.stand_in = kind;
+            break;
+        }
+    }
+    look.opacity = material_opacity(m, convention);
     int two_sided = 0;
     if (m.Get(AI_MATKEY_TWOSIDED, two_sided) == AI_SUCCESS) look.two_sided = two_sided != 0;
     aiString alpha_mode;
@@ -124,6 +150,21 @@ bool export_materials(import_context& context, const std::vector<bool>& used, ex
     scene_names names;
     picture_files files{context, {}, 0};
     out.names.assign(context.model.mNumMaterials, {});
+    const opacity_convention convention = convention_of(context.model, context.options.model);
+    std::vector<material_look> looks(context.model.mNumMaterials);
+    int64_t used_count = 0, invisible = 0;
+    for (unsigned i = 0; i < context.model.mNumMaterials; ++i) {
+        if (!used[i]) continue;
+        looks[i] = look_of(*context.model.mMaterials[i], convention);
+        ++used_count;
+        if (looks[i].blended_alpha && looks[i].opacity < kInvisible) ++invisible;
+    }
+    // Nothing would show: the exporter surely meant the opposite of what its numbers say.
+    if (used_count > 0 && invisible == used_count) {
+        context.warn("every material of the model is fully transparent (opacity 0), so nothing would show; "
+                     "they are carried opaque");
+        for (material_look& look : looks) look.opacity = 1.0f;
+    }
     int64_t beyond_table = 0;
     for (unsigned i = 0; i < context.model.mNumMaterials; ++i) {
         if (!used[i]) continue;
@@ -134,10 +175,13 @@ bool export_materials(import_context& context, const std::vector<bool>& used, ex
         const aiMaterial& m = *context.model.mMaterials[i];
         const std::string name = names.add(m.GetName().C_Str(), "material");
         out.names[i] = name;
-        const material_look look = look_of(m);
+        const material_look& look = looks[i];
         const std::string owner = "material \"" + std::string(m.GetName().C_Str()) + "\": ";
 
         std::string picture_name;
+        if (look.stand_in)
+            context.warn(owner + "black, without a diffuse texture: its " + look.stand_in + " texture " +
+                         look.texture_path + " stands in");
         if (!look.texture_path.empty()) {
             const std::string source = look.texture_path + " " + number_text(look.tint.r) + number_text(look.tint.g) + number_text(look.tint.b);
             if (const auto found = files.written.find(source); found != files.written.end()) {
@@ -145,7 +189,12 @@ bool export_materials(import_context& context, const std::vector<bool>& used, ex
             } else {
                 rgba_picture picture;
                 std::string why;
-                if (read_texture(context, look.texture_path, picture, why)) {
+                std::filesystem::path found_at;
+                const bool read = read_texture(context, look.texture_path, picture, found_at, why);
+                if (!found_at.empty())
+                    context.warn(owner + "texture " + look.texture_path + " is not where the model says; " +
+                                 found_at.string() + " is used");
+                if (read) {
                     if (look.blended_alpha && has_see_through_pixels(picture))
                         context.warn(owner + "the texture's alpha is not carried (the engine draws a texture opaque or at one opacity)");
                     const int width = power_of_two_side(picture.width, kMaxTextureSide);

@@ -1,6 +1,7 @@
 #include "model_picture.h"
 
 #include <png.h>
+#include <stb/stb_image.h>
 // jpeglib.h needs the standard types declared before it.
 #include <cstdio>
 #include <jpeglib.h>
@@ -127,6 +128,35 @@ std::vector<cover> covers(int from, int to) {
     return out;
 }
 
+// TGA, BMP, GIF, PSD and the other formats stb_image reads.
+bool decode_other(std::span<const uint8_t> bytes, rgba_picture& out, std::string& error) {
+    if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+        error = "the picture file is too large";
+        return false;
+    }
+    const auto* data = bytes.data();
+    const int length = static_cast<int>(bytes.size());
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_memory(data, length, &width, &height, &channels)) {
+        error = std::string("not a picture that can be read (") + stbi_failure_reason() + ")";
+        return false;
+    }
+    if (!size_allowed(static_cast<uint64_t>(width), static_cast<uint64_t>(height))) {
+        error = std::to_string(width) + " x " + std::to_string(height) + " is too large";
+        return false;
+    }
+    stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
+    if (!pixels) {
+        error = std::string("broken picture (") + stbi_failure_reason() + ")";
+        return false;
+    }
+    out.width = width;
+    out.height = height;
+    out.rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    stbi_image_free(pixels);
+    return true;
+}
+
 }  // namespace
 
 bool decode_picture(std::span<const uint8_t> bytes, rgba_picture& out, std::string& error) {
@@ -135,8 +165,7 @@ bool decode_picture(std::span<const uint8_t> bytes, rgba_picture& out, std::stri
         return decode_png(bytes, out, error);
     if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
         return decode_jpeg(bytes, out, error);
-    error = "not a PNG or JPEG picture";
-    return false;
+    return decode_other(bytes, out, error);
 }
 
 int power_of_two_side(int side, int max_side) {

@@ -11,8 +11,9 @@ struct rgba_picture {
     std::vector<uint8_t> rgba;
 };
 
-// Decodes a PNG or JPEG file held in memory (any depth, palette, grey or alpha). False, with the
-// reason in error, for anything else or a broken file.
+// Decodes a picture file held in memory: PNG and JPEG (any depth, palette, grey or alpha) through libpng
+// and libjpeg, TGA, BMP, GIF, PSD and the rest stb_image reads through it. False, with the reason in
+// error, for anything else or a broken file.
 bool decode_picture(std::span<const uint8_t> bytes, rgba_picture& out, std::string& error);
 
 // The power of two nearest a side in proportion (at most max_side): the engine wraps texture

@@ -1,5 +1,6 @@
 #include "node_tracks.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "formats/q3d_chunks.h"
@@ -145,4 +146,32 @@ void write_node_tracks(q3d_writer& w, std::string_view name, const aiNode& node,
     } else if ((!c || c->mNumScalingKeys == 0) && !unit_scale(still.scale)) {
         write_vector(w, Q3D_OBJECT_SCALE_TRACK, name, {0}, {file_vec(still.scale)});
     }
+}
+
+void write_bone_tracks(q3d_writer& w, std::string_view name, const aiNode& node, const node_motion& motion,
+                       const model_space& space) {
+    const std::vector<int32_t> frames = motion.moves(node) ? every_frame(motion) : std::vector<int32_t>{0};
+    std::vector<q3d_vec> positions, scales;
+    std::vector<quaternion> rotations;
+    for (int32_t f : frames) {
+        const node_pose pose = engine_pose(motion.global_at(node, f), space);
+        positions.push_back(file_vec(pose.position));
+        rotations.push_back(pose.rotation);
+        scales.push_back(file_vec(pose.scale));
+    }
+    if (frames.size() > 1) write_vector(w, Q3D_OBJECT_POSITION_TRACK, name, frames, positions);
+    if (!all_same(rotations) || !identity(rotations[0])) {
+        // Absolute keys: each holds the bone's whole turn; continuity -1 makes the spline between
+        // evenly spaced keys a plain spherical interpolation.
+        std::vector<q3d_rotation_key> keys(frames.size());
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            keys[i].frame = frames[i];
+            axis_angle(rotations[i], keys[i].axis, keys[i].angle);
+            keys[i].tcb.continuity = -1.0f;
+        }
+        w.rotation_track(Q3D_OBJECT_ROTATION_TRACK, name, keys.size() == 1 ? Q3D_KEYS_PLAIN : Q3D_KEYS_TCB, keys);
+    }
+    const bool unit = std::all_of(scales.begin(), scales.end(),
+                                  [](const q3d_vec& s) { return unit_scale({s.x, s.y, s.z}); });
+    if (!unit) write_vector(w, Q3D_OBJECT_SCALE_TRACK, name, frames, scales);
 }

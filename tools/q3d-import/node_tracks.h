@@ -32,3 +32,9 @@ std::vector<q3d_rotation_key> slerp_keys(std::span<const int32_t> frames, std::s
 // not the identity, a single key.
 void write_node_tracks(q3d_writer& w, std::string_view name, const aiNode& node, const node_motion& motion,
                        const model_space& space);
+
+// A bone's tracks: bones follow no parent in the scene, so they carry the node's transform relative to
+// the model's root, sampled at every frame when the node or one of its parents moves (absolute
+// rotation keys), else a single key where it is not the identity.
+void write_bone_tracks(q3d_writer& w, std::string_view name, const aiNode& node, const node_motion& motion,
+                       const model_space& space);

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <unordered_set>
 
 #include "camera_export.h"
 #include "engine3d/scene_player.h"
@@ -35,12 +36,23 @@ bool holds_view(const aiScene& model, const aiNode& node) {
 struct object_plan {
     const aiNode* node;
     std::string name;
-    std::string parent;  // empty for a root
+    std::string parent;  // empty for a root and for a bone
+    bool bone = false;
 };
+
+// The nodes that skinned meshes of the scene name as bones.
+std::unordered_set<const aiNode*> bone_nodes(const aiScene& model) {
+    std::unordered_set<const aiNode*> bones;
+    for (unsigned m = 0; m < model.mNumMeshes; ++m)
+        for (unsigned b = 0; b < model.mMeshes[m]->mNumBones; ++b)
+            if (const aiNode* node = model.mRootNode->FindNode(model.mMeshes[m]->mBones[b]->mName)) bones.insert(node);
+    return bones;
+}
 
 class object_planner {
 public:
-    object_planner(import_context& context, const node_motion& motion) : context_(context), motion_(motion) {}
+    object_planner(import_context& context, const node_motion& motion)
+        : context_(context), motion_(motion), bones_(bone_nodes(context.model)) {}
 
     std::vector<object_plan> plan() {
         const aiNode& root = *context_.model.mRootNode;
@@ -67,12 +79,15 @@ private:
             return;
         }
         const std::string name = names_.add(node.mName.C_Str(), node.mNumMeshes > 0 ? "mesh" : "node");
-        plans_.push_back({&node, name, parent});
+        // A bone with meshes of its own stays a mesh object; the skin then follows its mesh's transform.
+        const bool bone = node.mNumMeshes == 0 && bones_.count(&node) > 0;
+        plans_.push_back({&node, name, bone ? std::string() : parent, bone});
         for (unsigned i = 0; i < node.mNumChildren; ++i) visit(*node.mChildren[i], name);
     }
 
     import_context& context_;
     const node_motion& motion_;
+    std::unordered_set<const aiNode*> bones_;
     scene_names names_;
     std::vector<object_plan> plans_;
     int64_t dropped_ = 0;
@@ -118,6 +133,9 @@ bool import_model(const import_options& options, import_summary& summary, std::s
     if (!model || !model->mRootNode || (model->mFlags & AI_SCENE_FLAGS_INCOMPLETE)) {
         error = "cannot read " + options.model + ": " +
                 (model && !(model->mFlags & AI_SCENE_FLAGS_INCOMPLETE) ? "no scene in it" : importer.GetErrorString());
+        if (error.find("bad_alloc") != std::string::npos)
+            error += " (the model asks for more than the " + std::to_string(options.memory_limit) +
+                     " MB the import may take, --memory-limit)";
         return false;
     }
     if (model->mNumAnimations > 0 && options.animation >= static_cast<int32_t>(model->mNumAnimations)) {
@@ -157,13 +175,24 @@ bool import_model(const import_options& options, import_summary& summary, std::s
         if (!materials.names[i].empty()) ids.push_back({static_cast<int32_t>(i), materials.names[i]});
     w.material_ids(ids);
 
+    skeleton bones;
+    bones.motion = &motion;
+    const std::unordered_set<const aiNode*> bone_set = bone_nodes(*model);
+    for (const object_plan& o : objects)
+        if (bone_set.count(o.node) > 0) bones.bone_names[o.node] = o.name;
     mesh_totals totals;
     for (const object_plan& o : objects) {
+        if (o.bone) {
+            const node_pose start = engine_pose(motion.global_at(*o.node, 0), context.space);
+            w.dummy_object(o.name, 1, "", file_vec(start.position), {});
+            write_bone_tracks(w, o.name, *o.node, motion, context.space);
+            continue;
+        }
         const node_pose start = engine_pose(motion.local_at(*o.node, 0), context.space);
         if (o.node->mNumMeshes > 0) {
             const std::string& material = materials.names[model->mMeshes[o.node->mMeshes[0]]->mMaterialIndex];
             w.mesh_object(o.name, o.parent, material, file_vec(start.position), {});
-            write_node_geometry(w, o.name, *o.node, context, totals);
+            write_node_geometry(w, o.name, *o.node, context, bones, totals);
         } else {
             w.dummy_object(o.name, 0, o.parent, file_vec(start.position), {});
         }
