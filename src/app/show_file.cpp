@@ -529,6 +529,8 @@ std::optional<show_problem> unsafe_byte(std::string_view text) {
     show_source at{1, 1};
     std::size_t i = 0;
     std::optional<show_problem> found;
+    // The column where the line's first character other than a blank stands, once it is reached.
+    int32_t line_start_column = 1;
     // Moves past one byte, refusing a control character wherever it stands.
     const auto step = [&] {
         const auto c = static_cast<unsigned char>(text[i++]);
@@ -539,6 +541,7 @@ std::optional<show_problem> unsafe_byte(std::string_view text) {
         }
         if (c == '\n') at = {at.line + 1, 1};
         else if ((c & 0xC0) != 0x80) ++at.column;
+        if (c == '\n' || ((c == ' ' || c == '\t') && at.column == line_start_column + 1)) line_start_column = at.column;
     };
     const auto next_is = [&](std::string_view s) { return text.substr(i, s.size()) == s; };
     while (i < text.size() && !found) {
@@ -548,6 +551,19 @@ std::optional<show_problem> unsafe_byte(std::string_view text) {
             if (static_cast<unsigned char>(c) >= 0x80) {
                 found = show_problem{at, "a character beyond ASCII may stand only in a string or a comment"};
                 break;
+            }
+            if (c == '[' && at.column == line_start_column) {
+                // A table header: toml++ 3.3 asserts its name starts as a key does.
+                std::size_t k = i + 1;
+                if (k < text.size() && text[k] == '[') ++k;
+                while (k < text.size() && (text[k] == ' ' || text[k] == '\t')) ++k;
+                const char n = k < text.size() ? text[k] : '\n';
+                const bool key_start = (n >= 'A' && n <= 'Z') || (n >= 'a' && n <= 'z') || (n >= '0' && n <= '9') ||
+                                       n == '_' || n == '-' || n == '"' || n == '\'';
+                if (!key_start) {
+                    found = show_problem{at, "a table's name must start with a letter, a digit, _, - or a quote"};
+                    break;
+                }
             }
             if (c == '#') state = in::comment;
             else if (next_is("\"\"\"")) state = in::multi_basic, step(), step();

@@ -108,8 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
                             "[[ending.tile]]\npicture = \"b.png\"\nwindow = [0, 1]\n"),
                  "show.toml:5:9: 'order' must name every tile once"},
         bad_case{"Syntax", "[[scroller]\n", "show.toml:1:"},
-        bad_case{"ControlCharacterInATableHeader", "[loop]\n[ \x0f]\n", "show.toml:2:3: control character 0x0F is not allowed"},
+        bad_case{"ControlCharacter", "[loop]\nseconds = 9\x0f\n", "show.toml:2:12: control character 0x0F is not allowed"},
+        bad_case{"ControlCharacterInATableHeader", "[loop]\n[ \x0f]\n", "show.toml:2:1: a table's name must start with"},
         bad_case{"LetterBeyondAsciiInAKey", "[loop]\n[caf\xC3\xA9]\n", "show.toml:2:5: a character beyond ASCII may stand only in a string"},
+        bad_case{"TableNameStartingWithAQuestionMark", "[loop]\n  [?ars]\n", "show.toml:2:3: a table's name must start with"},
         bad_case{"LetterBeyondAsciiInACommentIsFine", "# caf\xC3\xA9\n[bump]\n", "show.toml:1:1: a show has 1 to 8"}),
     [](const testing::TestParamInfo<bad_case>& info) { return info.param.name; });
 
