@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_JOBS  ?= 1
 JOBS       ?= $(shell nproc)
 
-.PHONY: run test bench asan fuzz deps build clean
+.PHONY: run test bench asan fuzz soak deps build clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -26,6 +26,13 @@ test: build
 bench: build
 	$(BUILD)/carnival_bench
 	$(BUILD)/carnival_peer_bench
+
+# The real program for 25 minutes and more in Xvfb beside a CPU hog on every core (scripts/soak.sh):
+# the windowed show for SOAK_WINDOWED minutes, then the previewer driven by xdotool for SOAK_PREVIEW.
+SOAK_WINDOWED ?= 15
+SOAK_PREVIEW  ?= 10
+soak: build
+	WINDOWED_MINUTES=$(SOAK_WINDOWED) PREVIEW_MINUTES=$(SOAK_PREVIEW) bash scripts/soak.sh $(BUILD)/carnival $(BUILD)/Data both
 
 $(ASAN_BUILD)/build.ninja: | deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCARNIVAL_SANITIZE=ON

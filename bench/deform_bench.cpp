@@ -25,14 +25,14 @@ constexpr float DEG = 0.017453292f;
 
 struct bench_frame {
     imagebuffer frame{320, 240};
-    depthbuffer depth{320, 240};
+    draw_context context;
     texture tex;
     std::vector<uint32_t> texels;
     scene_player scene;
 
     // One material: textured, and mirrored or lit as asked.
     explicit bench_frame(int32_t flags) {
-        set_target(frame, depth);
+        set_frame(context, frame);
         tex.width = tex.height = 128;
         texels.resize(128 * 128);
         for (size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
@@ -165,18 +165,18 @@ patch_object& billowing_patches(bench_frame& b) {
 }
 
 void report(benchmark::State& state, bench_frame& b) {
-    int filed = static_cast<int>(deferred_list.size());
-    for (const material& m : b.scene.materials) filed += static_cast<int>(m.face_cursor - m.faces);
+    int filed = b.context.deferred_list.size();
+    for (const face_queue& list : b.context.material_lists) filed += list.size();
     state.counters["faces_filed"] = filed;
 }
 
 void BM_DeformedMeshFrame(benchmark::State& state) {
     bench_frame b(static_cast<int32_t>(state.range(0)));
     deformed_tube(b);
-    b.scene.init();
+    b.scene.init(b.context);
     double t = 0.0;
     for (auto _ : state) {
-        b.scene.render(t);
+        b.scene.render(b.context, t);
         t = t < 0.99 ? t + 0.003 : 0.0;
         benchmark::DoNotOptimize(b.frame.pixels[320 * 120 + 160]);
     }
@@ -188,14 +188,14 @@ BENCHMARK(BM_DeformedMeshFrame)->Arg(0)->Arg(MATERIAL_ENVMAPPED)->Unit(benchmark
 void BM_DeformedMeshObject(benchmark::State& state) {
     bench_frame b(static_cast<int32_t>(state.range(0)));
     mesh_object& o = deformed_tube(b);
-    b.scene.init();
-    b.scene.render(0.0);
+    b.scene.init(b.context);
+    b.scene.render(b.context, 0.0);
     scene_camera& cam = *b.scene.camera;
     float t = 0.0f;
     for (auto _ : state) {
-        for (material& m : b.scene.materials) m.face_cursor = m.faces;
-        frame_stamp += 4;
-        o.draw(t, cam, b.scene.lights.data());
+        for (face_queue& list : b.context.material_lists) list.reset();
+        b.context.frame_stamp += 4;
+        o.draw(b.context, t, cam, b.scene.lights.data());
         t = t < 198.0f ? t + 0.5f : 0.0f;
     }
     report(state, b);
@@ -205,10 +205,10 @@ BENCHMARK(BM_DeformedMeshObject)->Arg(0)->Arg(MATERIAL_ENVMAPPED)->Unit(benchmar
 void BM_PatchFrame(benchmark::State& state) {
     bench_frame b(static_cast<int32_t>(state.range(0)));
     billowing_patches(b);
-    b.scene.init();
+    b.scene.init(b.context);
     double t = 0.0;
     for (auto _ : state) {
-        b.scene.render(t);
+        b.scene.render(b.context, t);
         t = t < 0.99 ? t + 0.003 : 0.0;
         benchmark::DoNotOptimize(b.frame.pixels[320 * 120 + 160]);
     }
@@ -220,15 +220,15 @@ BENCHMARK(BM_PatchFrame)->Arg(0)->Arg(MATERIAL_LIT)->Unit(benchmark::kMicrosecon
 void BM_PatchObject(benchmark::State& state) {
     bench_frame b(static_cast<int32_t>(state.range(0)));
     patch_object& p = billowing_patches(b);
-    b.scene.init();
-    b.scene.render(0.0);
+    b.scene.init(b.context);
+    b.scene.render(b.context, 0.0);
     scene_camera& cam = *b.scene.camera;
     float t = 0.0f;
     for (auto _ : state) {
-        for (material& m : b.scene.materials) m.face_cursor = m.faces;
-        deferred_list.reset();
-        frame_stamp += 4;
-        p.draw(t, cam, b.scene.lights.data());
+        for (face_queue& list : b.context.material_lists) list.reset();
+        b.context.deferred_list.reset();
+        b.context.frame_stamp += 4;
+        p.draw(b.context, t, cam, b.scene.lights.data());
         t = t < 198.0f ? t + 0.5f : 0.0f;
     }
     report(state, b);

@@ -23,7 +23,7 @@ constexpr int32_t FRAMES = 1000000;  // frame times step by one frame for the wh
 
 struct particle_scene {
     imagebuffer frame{320, 240};
-    depthbuffer depth{320, 240};
+    draw_context context;
     texture sprite;
     std::vector<uint32_t> texels;
     scene_player scene;
@@ -31,7 +31,7 @@ struct particle_scene {
     int64_t step = 0;
 
     particle_scene() {
-        set_target(frame, depth);
+        set_frame(context, frame);
         sprite.width = sprite.height = 16;
         sprite.count = 16 * 16;
         texels.resize(16 * 16);
@@ -77,7 +77,7 @@ struct particle_scene {
         scene.set_imagebuffer(&frame);
         scene.set_time(0.0, 1.0);
         scene.frame_count = FRAMES + 1;
-        scene.init();
+        scene.init(context);
         math_init();
         for (int i = 0; i < 60; ++i) next_frame();
     }
@@ -85,7 +85,7 @@ struct particle_scene {
     double next_time() { return static_cast<double>(++step % FRAMES) / FRAMES; }
     void next_frame() {
         frame.clear(0);
-        scene.render(next_time());
+        scene.render(context, next_time());
     }
     int live() const {
         return static_cast<int>(std::count_if(system->state.particles.begin(), system->state.particles.end(),
@@ -95,17 +95,17 @@ struct particle_scene {
 
 void report(benchmark::State& state, const particle_scene& b) {
     state.counters["live"] = b.live();
-    state.counters["sprites"] = deferred_list.size() / 2;
+    state.counters["sprites"] = b.context.deferred_list.size() / 2;
 }
 
 void BM_Particles1000_Simulate(benchmark::State& state) {
     particle_scene b;
     scene_camera& camera = b.scene.cameras[0];
     for (auto _ : state) {
-        deferred_list.reset();
+        b.context.deferred_list.reset();
         const float t = static_cast<float>(b.next_time() * FRAMES);
-        for (auto& o : b.scene.objects) o->draw(t, camera, nullptr);
-        benchmark::DoNotOptimize(deferred_list.size());
+        for (auto& o : b.scene.objects) o->draw(b.context, t, camera, nullptr);
+        benchmark::DoNotOptimize(b.context.deferred_list.size());
     }
     report(state, b);
 }

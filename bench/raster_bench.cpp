@@ -12,6 +12,7 @@
 #include "display/texture.h"
 #include "raster/corner3d.h"
 #include "raster/material.h"
+#include "raster/raster_state.h"
 #include "raster/rasterizer.h"
 
 namespace {
@@ -32,22 +33,23 @@ std::unique_ptr<texture> random_texture(int size, uint32_t seed) {
 struct scene {
     imagebuffer frame{W, H};
     depthbuffer depth{W, H};
+    raster_state raster;
     std::unique_ptr<texture> tex = random_texture(256, 1);
     std::unique_ptr<texture> env = random_texture(256, 2);
     int frames = 0;
 
     scene() {
-        set_target(frame, depth);
-        set_depth_step(1.0f, 100.0f);
-        clear_depth(-1.0f);
+        set_target(raster, frame, depth);
+        set_depth_step(raster, 1.0f, 100.0f);
+        clear_depth(raster, -1.0f);
         frame.clear(0x40);
     }
 
     // One frame as the scene player runs it; the buffer is cleared now and then so the offset stays small.
     void next_frame() {
-        end_frame();
-        if (++frames % 1024 == 0) clear_depth(-1.0f);
-        begin_drawing();
+        end_frame(raster);
+        if (++frames % 1024 == 0) clear_depth(raster, -1.0f);
+        begin_drawing(raster);
     }
 };
 
@@ -114,9 +116,9 @@ void BM_fill_rate(benchmark::State& state) {
     const corner3D a = full_corner(0, 0), b = full_corner(W, 0), c = full_corner(0, H), d = full_corner(W, H);
     for (auto _ : state) {
         s.next_frame();
-        const triangle_routine draw = select_material(&m);
-        draw(&a, &b, &c);
-        draw(&b, &d, &c);
+        const triangle_routine draw = select_material(s.raster, &m);
+        draw(s.raster, &a, &b, &c);
+        draw(s.raster, &b, &d, &c);
         benchmark::ClobberMemory();
     }
     state.counters["Mpixel/s"] =
@@ -151,8 +153,8 @@ void BM_small_triangles(benchmark::State& state) {
     }
     for (auto _ : state) {
         s.next_frame();
-        const triangle_routine draw = select_material(&m);
-        for (int i = 0; i < count; ++i) draw(&corners[size_t(3 * i)], &corners[size_t(3 * i + 1)], &corners[size_t(3 * i + 2)]);
+        const triangle_routine draw = select_material(s.raster, &m);
+        for (int i = 0; i < count; ++i) draw(s.raster, &corners[size_t(3 * i)], &corners[size_t(3 * i + 1)], &corners[size_t(3 * i + 2)]);
         benchmark::ClobberMemory();
     }
     state.counters["Mtriangles/s"] =

@@ -53,13 +53,13 @@ void build_sphere(mesh_object& o, float radius, material* m) {
 
 struct bench_scene {
     imagebuffer frame{320, 240};
-    depthbuffer depth{320, 240};
+    draw_context context;
     texture tex;
     std::vector<uint32_t> texels;
     scene_player scene;
 
     bench_scene() {
-        set_target(frame, depth);
+        set_frame(context, frame);
         tex.width = 128;
         tex.height = 128;
         texels.resize(128 * 128);
@@ -96,7 +96,7 @@ struct bench_scene {
         scene.set_imagebuffer(&frame);
         scene.set_time(0.0, 1.0);
         scene.frame_count = 100;
-        scene.init();
+        scene.init(context);
     }
 };
 
@@ -104,12 +104,12 @@ void BM_SceneFrame(benchmark::State& state) {
     bench_scene b;
     double t = 0.0;
     for (auto _ : state) {
-        b.scene.render(t);
+        b.scene.render(b.context, t);
         t = t < 0.99 ? t + 0.001 : 0.0;
         benchmark::DoNotOptimize(b.frame.pixels[320 * 120 + 160]);
     }
     int filed = 0;
-    for (const material& m : b.scene.materials) filed += static_cast<int>(m.face_cursor - m.faces);
+    for (const face_queue& list : b.context.material_lists) filed += list.size();
     int lit_pixels = 0;
     for (int i = 0; i < b.frame.count; ++i) lit_pixels += b.frame.pixels[i] != 0;
     state.counters["faces_drawn"] = filed;

@@ -25,13 +25,13 @@ constexpr float kRingStep = 0.4f;
 
 struct skin_frame {
     imagebuffer frame{320, 240};
-    depthbuffer depth{320, 240};
+    draw_context context;
     texture tex;
     std::vector<uint32_t> texels;
     scene_player scene;
 
     skin_frame() {
-        set_target(frame, depth);
+        set_frame(context, frame);
         tex.width = tex.height = 128;
         texels.resize(128 * 128);
         for (size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
@@ -124,10 +124,10 @@ void BM_SkinnedTubeFrame(benchmark::State& state) {
     build_tube(*tube, &b.scene.materials[0]);
     if (state.range(0)) add_skin(b, *tube);
     b.scene.objects.push_back(std::move(tube));
-    b.scene.init();
+    b.scene.init(b.context);
     double t = 0.0;
     for (auto _ : state) {
-        b.scene.render(t);
+        b.scene.render(b.context, t);
         t = t < 0.99 ? t + 0.003 : 0.0;
         benchmark::DoNotOptimize(b.frame.pixels[320 * 120 + 160]);
     }

@@ -20,6 +20,7 @@
 #include "display/texture.h"
 #include "raster/corner3d.h"
 #include "raster/material.h"
+#include "raster/raster_state.h"
 #include "raster/rasterizer.h"
 
 namespace {
@@ -107,9 +108,9 @@ public:
         material_.flags = MATERIAL_TEXTURED | MATERIAL_TRANSPARENT;
         material_.trasparency_type = MIX_ADD;
         prepare_material(material_);
-        set_target(frame_, depth_);
-        set_depth_step(1.0f, 100.0f);
-        clear_depth(-1.0f);
+        set_target(raster_, frame_, depth_);
+        set_depth_step(raster_, 1.0f, 100.0f);
+        clear_depth(raster_, -1.0f);
         frame_.clear(0);
     }
 
@@ -129,11 +130,11 @@ public:
     }
 
     void frame() {
-        end_frame();
-        if (++frames_ % 1024 == 0) clear_depth(-1.0f);
-        begin_drawing();
-        const triangle_routine draw = select_material(&material_);
-        for (size_t i = 0; i < corners_.size(); i += 3) draw(&corners_[i], &corners_[i + 1], &corners_[i + 2]);
+        end_frame(raster_);
+        if (++frames_ % 1024 == 0) clear_depth(raster_, -1.0f);
+        begin_drawing(raster_);
+        const triangle_routine draw = select_material(raster_, &material_);
+        for (size_t i = 0; i < corners_.size(); i += 3) draw(raster_, &corners_[i], &corners_[i + 1], &corners_[i + 2]);
     }
 
     // Pixels of the target that are not black.
@@ -141,6 +142,7 @@ public:
 
 private:
     imagebuffer frame_{W, H};
+    raster_state raster_;
     depthbuffer depth_{W, H};
     texture tex_;
     material material_;

@@ -24,6 +24,9 @@ public:
     void start();
     // Counts a frame and returns the normalised time elapsed / duration (it keeps growing past 1).
     double tick();
+    // Begins the pass the last tick reached: the start moves on by whole durations, so the time past the
+    // end of a pass is kept, and the frame count restarts. Returns the normalised time, now below 1.
+    double next_pass();
 
     double elapsed_seconds() const { return elapsed_ * 0.001; }
     // Frames per second since set_duration; not finite before the first tick.

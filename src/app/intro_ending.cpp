@@ -1,5 +1,6 @@
 #include "app/intro.h"
 #include "app/intro_steps.h"
+#include "app/loop_timing.h"
 
 void intro_ending_begin(intro_show& show) {
     if (!show.settings.sound_off)
@@ -14,7 +15,7 @@ bool intro_ending_step(intro_show& show) {
         show.platform.sound_set_master_volume(static_cast<int>((1.0 - show.ending_time) * show.ending_start_volume));
 
     show.demo_time = show.main_clock.tick();
-    if (show.demo_time >= 1.0) restart_main_clock(show);
+    keep_in_pass(show.main_clock, show.demo_time);
 
     draw_loop_layers(show, show.demo_time);
     compose_frame(show);
@@ -26,9 +27,7 @@ bool intro_ending_step(intro_show& show) {
         if (show.words[i].is_active(u)) show.words[i].draw_add(ending.words[i].x, ending.words[i].y, show.frame);
     for (flash2D& f : show.end_flashes) render_if_active(f, u);
 
-    show.platform.frame_drawn();
-    show.ending_time = show.ending_clock.tick();
-    show.platform.display_present();
+    finish_frame(show.platform, show.ending_clock, show.ending_time);
     return show.ending_time < 1.0;
 }
 

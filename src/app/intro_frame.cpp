@@ -2,6 +2,7 @@
 
 #include "app/intro.h"
 #include "app/intro_steps.h"
+#include "app/loop_timing.h"
 #include "display/pixels.h"
 
 double scene_time(double t, int32_t repeats) {
@@ -23,7 +24,7 @@ void draw_loop_layers(intro_show& show, double t) {
     const int32_t top = show.top_bar.picture.height;
     const int32_t bottom = show.bottom_bar.picture.height;
     fill_pixels(frame.pixels + top * frame.width, 0, static_cast<uint32_t>((frame.height - bottom - top) * frame.width));
-    show.scene.render(scene_time(t, show.programme.scene_repeats));
+    show.scene.render(show.scene_context, scene_time(t, show.programme.scene_repeats));
     draw_layers_after(show, layer_step::scene, t);
     if (show.programme.bump) {
         render_if_active(show.bump_layer, t);
@@ -54,24 +55,16 @@ void compose_frame(intro_show& show) {
     copy_pixels(frame.pixels + frame.count - bottom.count, bottom.pixels, bottom.count);
 }
 
-void restart_main_clock(intro_show& show) {
-    show.demo_time = 0.0;
-    show.main_clock.set_duration(show.programme.loop_seconds);
-    show.main_clock.start();
-}
-
 void intro_frame(intro_show& show) {
     draw_loop_layers(show, show.demo_time);
     draw_loop_flashes(show, show.demo_time);
     compose_frame(show);
-    show.platform.frame_drawn();
-    show.demo_time = show.main_clock.tick();
-    show.platform.display_present();
+    finish_frame(show.platform, show.main_clock, show.demo_time);
 }
 
 double intro_average_fps(const intro_show& show) { return show.main_clock.average_fps(); }
 
 void intro_loop_turn(intro_show& show) {
     intro_frame(show);
-    if (show.demo_time >= 1.0) restart_main_clock(show);
+    keep_in_pass(show.main_clock, show.demo_time);
 }

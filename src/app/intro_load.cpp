@@ -132,7 +132,7 @@ std::unique_ptr<intro_show> intro_load(intro_platform& platform, const intro_set
         fail(show, text);
     }
     show.depth.fill(0);
-    set_target(show.frame, show.depth);
+    set_target(show.scene_context.raster, show.frame, show.depth);
     set_error_owner(platform.main_window());
     platform.raise_priority();
     if (!settings.sound_off) start_sound(show);
@@ -156,7 +156,7 @@ std::unique_ptr<intro_show> intro_load(intro_platform& platform, const intro_set
     show.scene.set_imagebuffer(&show.frame);
     load_scene(show.scene, data_path(show, show.programme.scene).c_str());
     show.scene.set_time(0, 1);
-    show.scene.init();
+    show.scene.init(show.scene_context);
 
     load_scrollers(show, top, bottom);
     load_logos(show);

@@ -6,6 +6,7 @@
 #include "app/intro_platform.h"
 #include "app/show_programme.h"
 #include "display/imagebuffer.h"
+#include "engine3d/draw_context.h"
 #include "engine3d/scene_player.h"
 #include "fx2d/TextScroller2D.h"
 #include "fx2d/bump2D.h"
@@ -60,6 +61,9 @@ struct intro_show {
     std::vector<quadro2D> tiles;
     std::vector<quadro2D> logos;
     scene_player scene;
+    // What the scene draws with: the rasterizer pointed at the frame and the depth values, the frame
+    // stamp, the view and the draw lists.
+    draw_context scene_context;
     std::vector<TextScroller2D> scrollers;
     std::vector<scheduled_layer> layers;
 };

@@ -15,8 +15,5 @@ void draw_loop_flashes(intro_show& show, double t);
 // Copies the top bar, the band of the layer and the bottom bar into the frame.
 void compose_frame(intro_show& show);
 
-// Starts a fresh 90-second pass: the next frame is drawn at t = 0.
-void restart_main_clock(intro_show& show);
-
 // rt - trunc(rt): the scene repeats r times per pass (six in the default show).
 double scene_time(double t, int32_t repeats = 6);

@@ -18,7 +18,7 @@ void save_show(const intro_show& show, show_snapshot& into) {
     if (!show.settings.sound_off) into.master_volume = show.platform.sound_get_master_volume();
     into.frame.assign(show.frame.pixels, show.frame.pixels + show.frame.count);
     into.layer.assign(show.layer.pixels, show.layer.pixels + show.layer.count);
-    show.scene.save_state(into.scene);
+    show.scene.save_state(show.scene_context, into.scene);
 }
 
 void restore_show(intro_show& show, const show_snapshot& from) {
@@ -33,5 +33,5 @@ void restore_show(intro_show& show, const show_snapshot& from) {
     if (!show.settings.sound_off) show.platform.sound_set_master_volume(from.master_volume);
     std::copy(from.frame.begin(), from.frame.end(), show.frame.pixels);
     std::copy(from.layer.begin(), from.layer.end(), show.layer.pixels);
-    show.scene.restore_state(from.scene);
+    show.scene.restore_state(show.scene_context, from.scene);
 }

@@ -19,6 +19,12 @@ public:
     double now_ms() override;
 };
 
+// The same monotonic clock with the fractions of its milliseconds, for measuring within a frame.
+class precise_ticks final : public tick_source {
+public:
+    double now_ms() override;
+};
+
 // A clock its owner moves by hand: for headless runs and tests.
 class simulated_ticks final : public tick_source {
 public:

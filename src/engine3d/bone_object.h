@@ -5,5 +5,5 @@
 class bone_object final : public scene_object {
 public:
     bone_object() : scene_object(OBJECT_BONE) {}
-    void draw(float t, const scene_camera& camera, omni_light* lights) override;
+    void draw(draw_context& context, float t, const scene_camera& camera, omni_light* lights) override;
 };

@@ -29,16 +29,16 @@ int dummy_object::prepare() {
     return 0;
 }
 
-void dummy_object::draw(float t, const scene_camera& camera, omni_light* lights) {
+void dummy_object::draw(draw_context& context, float t, const scene_camera& camera, omni_light* lights) {
     if (modifier_count > 0) {
-        draw_deformed(t, camera, lights);
+        draw_deformed(context, t, camera, lights);
         return;
     }
     update_transform(t);
     if (flare_texture == nullptr) return;
     vector3D view;
     matrix_transform_point(view, camera.view, position);
-    file_flare({corners.data(), faces.data(), flare_width, flare_height, flare_scale_x, flare_scale_y}, view, camera);
+    file_flare(context, {corners.data(), faces.data(), flare_width, flare_height, flare_scale_x, flare_scale_y}, view, camera);
 }
 
 void dummy_object::link(scene_player& scene) { scene.deferred_reserve += 2; }

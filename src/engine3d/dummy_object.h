@@ -7,6 +7,6 @@ class dummy_object final : public scene_object {
 public:
     dummy_object();
     int prepare() override;
-    void draw(float t, const scene_camera& camera, omni_light* lights) override;
+    void draw(draw_context& context, float t, const scene_camera& camera, omni_light* lights) override;
     void link(scene_player& scene) override;
 };

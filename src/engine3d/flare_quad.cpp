@@ -1,10 +1,10 @@
 #include "engine3d/flare_quad.h"
 
-#include "engine3d/frame_state.h"
+#include "engine3d/draw_context.h"
 #include "engine3d/scene_camera.h"
 #include "raster/rasterizer.h"
 
-void file_flare(const flare_quad& q, const vector3D& view, const scene_camera& camera) {
+void file_flare(draw_context& context, const flare_quad& q, const vector3D& view, const scene_camera& camera) {
     const float z = view.z;
     if (z <= camera.near_distance || z >= camera.far_distance) return;
     const float k = 1.0f / z;
@@ -32,8 +32,8 @@ void file_flare(const flare_quad& q, const vector3D& view, const scene_camera& c
     }
     q.faces[0].depth = z;
     q.faces[1].depth = z;
-    deferred_list.push(&q.faces[0]);
-    deferred_list.push(&q.faces[1]);
+    context.deferred_list.push(&q.faces[0]);
+    context.deferred_list.push(&q.faces[1]);
 }
 
 void setup_flare_material(material& m, texture* flare, corner3D* corners) {

@@ -4,6 +4,7 @@
 #include "raster/material.h"
 
 struct scene_camera;
+struct draw_context;
 
 // Flare size factors of lights and dummies until a script sets them.
 constexpr float FLARE_DEFAULT_SCALE = 160.0f;
@@ -18,9 +19,9 @@ struct flare_quad {
     float scale_y;
 };
 
-// Files the quad for the camera-space point view (x, y, z); nothing when the point is outside
-// the camera's depth range or the quad lies off the screen.
-void file_flare(const flare_quad& q, const vector3D& view, const scene_camera& camera);
+// Files the quad into the context's deferred list for the camera-space point view (x, y, z); nothing
+// when the point is outside the camera's depth range or the quad lies off the screen.
+void file_flare(draw_context& context, const flare_quad& q, const vector3D& view, const scene_camera& camera);
 
 // Sets the flare's texture coordinates and the material that adds the texture to the image.
 void setup_flare_material(material& m, texture* flare, corner3D* corners);

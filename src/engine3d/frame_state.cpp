@@ -2,10 +2,6 @@
 
 #include <cstddef>
 
-int32_t frame_stamp = 0;
-face_queue deferred_list;
-frame_state frame_view;
-
 void face_queue::allocate(int32_t capacity) {
     storage_.assign(capacity > 0 ? static_cast<size_t>(capacity) : 0, nullptr);
     used_ = 0;

@@ -24,14 +24,10 @@ private:
     int32_t used_ = 0;
 };
 
-// Per-frame values that the object kinds share while one scene renders.
+// The view of one frame, which the object kinds and the near-plane clipper share while a scene renders.
 struct frame_state {
     float cx = 0.0f;  // screen centre
     float cy = 0.0f;
     float near_distance = 2.0f;
     float inv_near_distance = 0.5f;
 };
-
-extern int32_t frame_stamp;   // advances by 4 per frame; vertex stamps compare against it
-extern face_queue deferred_list;  // transparent faces of the frame, drawn last, farthest first
-extern frame_state frame_view;

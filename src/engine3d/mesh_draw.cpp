@@ -6,7 +6,7 @@
 #include "engine3d/corner_light.h"
 #include "engine3d/face_filing.h"
 #include "engine3d/fast_sqrt.h"
-#include "engine3d/frame_state.h"
+#include "engine3d/draw_context.h"
 #include "engine3d/modifier.h"
 #include "engine3d/omni_light.h"
 #include "engine3d/scene_camera.h"
@@ -28,6 +28,7 @@ struct object_view {
     const scene_camera* camera;
     const omni_light* lights;
     int light_count;
+    draw_context* context;
 };
 
 float largest_scale(const vector3D& s) { return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}); }
@@ -51,10 +52,10 @@ vector3D to_object_space(const scene_object& o, const vector3D& world_point, con
 }
 
 // Transforms the vertex once per frame and projects it when it lies beyond the near plane.
-inline void project_vertex(vertex3D& v, const matrix3D& p, const vector3D& object_point) {
-    if (v.stamp >= frame_stamp) return;
+inline void project_vertex(const draw_context& context, vertex3D& v, const matrix3D& p, const vector3D& object_point) {
+    if (v.stamp >= context.frame_stamp) return;
     matrix_transform_point(v.view, p, object_point);
-    project_view(v);
+    project_view(context, v);
 }
 
 inline void env_coordinates(corner3D& c, const vector3D& normal, const matrix3D& turn, float hw, float hh) {
@@ -76,6 +77,8 @@ template <bool LIT, bool ENV>
 void draw_class(std::vector<face3D>& faces, const object_view& ov) {
     constexpr bool SPHERE = ENV || !LIT;
     const scene_camera& cam = *ov.camera;
+    draw_context& context = *ov.context;
+    const int32_t frame_stamp = context.frame_stamp;
     for (face3D& f : faces) {
         const material& m = *f.mat;
         if (!m.doubleface) {
@@ -94,7 +97,7 @@ void draw_class(std::vector<face3D>& faces, const object_view& ov) {
         for (int k = 0; k < 3; ++k) {
             vertex3D& v = *f.vertices[k];
             corner3D& c = *f.corners[k];
-            project_vertex(v, ov.projection, v.position);
+            project_vertex(context, v, ov.projection, v.position);
             copy_screen(c, v);
             if constexpr (ENV) env_coordinates(c, *f.normals[k], ov.normal_turn, hw, hh);
             if constexpr (LIT) {
@@ -112,7 +115,7 @@ void draw_class(std::vector<face3D>& faces, const object_view& ov) {
         if constexpr (!SPHERE) {
             f.depth = (f.vertices[0]->view.z + f.vertices[1]->view.z + f.vertices[2]->view.z) / 3.0f;
         }
-        file_face(&f);
+        file_face(context, &f);
     }
 }
 
@@ -126,9 +129,9 @@ void scaled_projection(matrix3D& p, const scene_camera& cam, const matrix3D& wor
 
 }  // namespace
 
-void scene_object::draw(float t, const scene_camera& camera, omni_light* lights) {
+void scene_object::draw(draw_context& context, float t, const scene_camera& camera, omni_light* lights) {
     if (modifier_count > 0) {
-        draw_deformed(t, camera, lights);
+        draw_deformed(context, t, camera, lights);
         return;
     }
     update_transform(t);
@@ -138,6 +141,7 @@ void scene_object::draw(float t, const scene_camera& camera, omni_light* lights)
     ov.camera = &camera;
     ov.lights = lights;
     ov.light_count = light_count;
+    ov.context = &context;
     ov.max_scale = largest_scale(accumulated_scale);
     const vector3D inv_scale{1.0f / accumulated_scale.x, 1.0f / accumulated_scale.y, 1.0f / accumulated_scale.z};
 
@@ -157,7 +161,7 @@ void scene_object::draw(float t, const scene_camera& camera, omni_light* lights)
     draw_class<false, false>(faces, ov);
 }
 
-void scene_object::draw_deformed(float t, const scene_camera& camera, omni_light* /*lights*/) {
+void scene_object::draw_deformed(draw_context& context, float t, const scene_camera& camera, omni_light* /*lights*/) {
     update_transform(t);
     for (int32_t i = 0; i < modifier_count; ++i) modifiers[i]->begin_frame(t);
 
@@ -191,13 +195,13 @@ void scene_object::draw_deformed(float t, const scene_camera& camera, omni_light
     auto place_face = [&](face3D& f, auto&& corner_done) {
         for (int k = 0; k < 3; ++k) {
             vertex3D& v = *f.vertices[k];
-            if (v.stamp >= frame_stamp) continue;
+            if (v.stamp >= context.frame_stamp) continue;
             const vector3D deformed = v.view;
-            project_vertex(v, projection, deformed);
+            project_vertex(context, v, projection, deformed);
             copy_screen(*f.corners[k], v);
             corner_done(k);
         }
-        file_face(&f);
+        file_face(context, &f);
     };
     for (face3D& f : env_faces) {
         float hw;

@@ -1,23 +1,19 @@
 #include "engine3d/near_clip.h"
 
-#include "engine3d/frame_state.h"
 
 namespace {
 
-// Reused for every clipped triangle: one or two vertices behind the plane make exactly two new corners.
-corner3D scratch[2];
-
 // The corner where the edge from the clipped vertex b towards the visible vertex a meets the plane.
-void crossing(corner3D& out, const vertex3D& va, const corner3D& ca, const vertex3D& vb,
+void crossing(corner3D& out, const frame_state& view, const vertex3D& va, const corner3D& ca, const vertex3D& vb,
               const corner3D& cb, int32_t flags) {
-    const float n = frame_view.near_distance;
+    const float n = view.near_distance;
     const float s = (n - vb.view.z) / (va.view.z - vb.view.z);
     const float x = vb.view.x + s * (va.view.x - vb.view.x);
     const float y = vb.view.y + s * (va.view.y - vb.view.y);
-    out.x = x / n + frame_view.cx;
-    out.y = frame_view.cy - y / n;
+    out.x = x / n + view.cx;
+    out.y = view.cy - y / n;
     out.z = n;
-    out.depth = frame_view.inv_near_distance;
+    out.depth = view.inv_near_distance;
     if (flags & MATERIAL_LIT) {
         out.red = cb.red + s * (ca.red - cb.red);
         out.green = cb.green + s * (ca.green - cb.green);
@@ -35,7 +31,9 @@ void crossing(corner3D& out, const vertex3D& va, const corner3D& ca, const verte
 
 }  // namespace
 
-void draw_clipped(const face3D& face, const material& m, triangle_routine draw) {
+void draw_clipped(const draw_context& context, const face3D& face, const material& m, triangle_routine draw) {
+    // One or two vertices behind the plane make exactly two new corners.
+    corner3D scratch[2];
     const corner3D* poly[4];
     int n = 0;
     int made = 0;
@@ -49,15 +47,15 @@ void draw_clipped(const face3D& face, const material& m, triangle_routine draw) 
         if (!cur_clipped) {
             poly[n++] = face.corners[cur];
             if (next_clipped) {
-                crossing(scratch[made], vc, *face.corners[cur], vn, *face.corners[next], m.flags);
+                crossing(scratch[made], context.view, vc, *face.corners[cur], vn, *face.corners[next], m.flags);
                 poly[n++] = &scratch[made++];
             }
         } else if (!next_clipped) {
-            crossing(scratch[made], vn, *face.corners[next], vc, *face.corners[cur], m.flags);
+            crossing(scratch[made], context.view, vn, *face.corners[next], vc, *face.corners[cur], m.flags);
             poly[n++] = &scratch[made++];
         }
     }
     if (n < 3) return;  // all three behind the plane
-    draw(poly[0], poly[1], poly[2]);
-    if (n == 4) draw(poly[2], poly[3], poly[0]);
+    draw(context.raster, poly[0], poly[1], poly[2]);
+    if (n == 4) draw(context.raster, poly[2], poly[3], poly[0]);
 }

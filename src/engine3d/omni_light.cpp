@@ -71,10 +71,10 @@ void omni_light::animate(float t) {
     blue = std::clamp(blue, 0.0f, LIGHT_FULL);
 }
 
-void omni_light::update(float t, const scene_camera& camera) {
+void omni_light::update(draw_context& context, float t, const scene_camera& camera) {
     animate(t);
     matrix_transform_point(view_position, camera.view, position);
     if (flare_texture == nullptr) return;
-    file_flare({flare_corners, flare_faces, flare_width, flare_height, flare_scale_x, flare_scale_y}, view_position,
+    file_flare(context, {flare_corners, flare_faces, flare_width, flare_height, flare_scale_x, flare_scale_y}, view_position,
                camera);
 }

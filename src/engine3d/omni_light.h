@@ -41,8 +41,8 @@ struct omni_light {
     float flare_scale_y = FLARE_DEFAULT_SCALE;
 
     void prepare();
-    // Animates the light, moves it into camera space and files its flare for this frame.
-    void update(float t, const scene_camera& camera);
+    // Animates the light, moves it into camera space and files its flare for the context's frame.
+    void update(draw_context& context, float t, const scene_camera& camera);
     // The animation alone: position and colour at t, each channel held to 0 .. LIGHT_FULL.
     void animate(float t);
 };

@@ -6,7 +6,7 @@
 
 #include "base/fatal_error.h"
 #include "engine3d/flare_quad.h"
-#include "engine3d/frame_state.h"
+#include "engine3d/draw_context.h"
 #include "engine3d/scene_camera.h"
 #include "engine3d/scene_player.h"
 #include "engine3d/space_warp.h"
@@ -130,7 +130,7 @@ void particle_system::emit(particle& p) {
 }
 
 // The sprite shrinks with the square of the distance and never grows past twice its texture.
-void particle_system::file_sprite(int32_t index, const vector3D& view, const scene_camera& camera) {
+void particle_system::file_sprite(draw_context& context, int32_t index, const vector3D& view, const scene_camera& camera) {
     const float z = view.z;
     if (!(z > camera.near_distance && z < camera.far_distance)) return;
     const float spread = z * z + 1.0f;
@@ -160,11 +160,11 @@ void particle_system::file_sprite(int32_t index, const vector3D& view, const sce
     face3D* f = &faces[2 * static_cast<std::size_t>(index)];
     f[0].depth = z;
     f[1].depth = z;
-    deferred_list.push(&f[0]);
-    deferred_list.push(&f[1]);
+    context.deferred_list.push(&f[0]);
+    context.deferred_list.push(&f[1]);
 }
 
-void particle_system::draw(float t, const scene_camera& camera, omni_light* /*lights*/) {
+void particle_system::draw(draw_context& context, float t, const scene_camera& camera, omni_light* /*lights*/) {
     update_transform(t);
     if (t < start_time) return;
     // When the scene loops the frame time falls back: that frame is a pause, not a step backwards.
@@ -208,6 +208,6 @@ void particle_system::draw(float t, const scene_camera& camera, omni_light* /*li
         if (!drawn) continue;
         vector3D view;
         matrix_transform_point(view, camera.view, p.position);
-        file_sprite(i, view, camera);
+        file_sprite(context, i, view, camera);
     }
 }

@@ -42,7 +42,7 @@ public:
     particle_system();
 
     int prepare() override;
-    void draw(float t, const scene_camera& camera, omni_light* lights) override;
+    void draw(draw_context& context, float t, const scene_camera& camera, omni_light* lights) override;
     // Binds the space-warp names to the wind and gravity objects of those names (other names bind
     // nothing) and reserves the deferred-list entries of every particle.
     void link(scene_player& scene) override;
@@ -66,7 +66,7 @@ public:
 private:
     float emission_count(float t, float dt);
     void emit(particle& p);
-    void file_sprite(int32_t index, const vector3D& view, const scene_camera& camera);
+    void file_sprite(draw_context& context, int32_t index, const vector3D& view, const scene_camera& camera);
 
     float emit_speed_ = 0.0f;
     float emit_variation_ = 0.0f;

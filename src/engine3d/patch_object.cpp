@@ -8,7 +8,7 @@
 #include "base/fatal_error.h"
 #include "engine3d/corner_light.h"
 #include "engine3d/face_filing.h"
-#include "engine3d/frame_state.h"
+#include "engine3d/draw_context.h"
 #include "engine3d/omni_light.h"
 #include "engine3d/scene_camera.h"
 #include "engine3d/scene_player.h"
@@ -177,7 +177,7 @@ int patch_object::prepare() {
     return 0;
 }
 
-void patch_object::draw(float t, const scene_camera& camera, omni_light* lights) {
+void patch_object::draw(draw_context& context, float t, const scene_camera& camera, omni_light* lights) {
     update_transform(t);
     const material* m = default_material;
     if (m == nullptr || faces.empty()) return;
@@ -223,13 +223,13 @@ void patch_object::draw(float t, const scene_camera& camera, omni_light* lights)
     }
     const light_view lv{lights, light_count, 1.0f / camera.px, 1.0f / camera.py, swap_normals == 1 ? -1.0f : 1.0f};
     if (lit && env) {
-        draw_faces<true, true>(lv);
+        draw_faces<true, true>(context, lv);
     } else if (lit) {
-        draw_faces<true, false>(lv);
+        draw_faces<true, false>(context, lv);
     } else if (env) {
-        draw_faces<false, true>(lv);
+        draw_faces<false, true>(context, lv);
     } else {
-        draw_faces<false, false>(lv);
+        draw_faces<false, false>(context, lv);
     }
 }
 
@@ -282,7 +282,7 @@ void patch_object::tessellate() {
 }
 
 template <bool LIT, bool ENV>
-void patch_object::draw_faces(const light_view& lv) {
+void patch_object::draw_faces(draw_context& context, const light_view& lv) {
     const material& m = *default_material;
     for (face3D& f : faces) {
         if (!m.doubleface) {
@@ -297,8 +297,8 @@ void patch_object::draw_faces(const light_view& lv) {
         }
         for (int k = 0; k < 3; ++k) {
             vertex3D& v = *f.vertices[k];
-            if (v.stamp >= frame_stamp) continue;
-            project_view(v);
+            if (v.stamp >= context.frame_stamp) continue;
+            project_view(context, v);
             corner3D& c = *f.corners[k];
             copy_screen(c, v);
             const vector3D& n = *f.normals[k];
@@ -319,6 +319,6 @@ void patch_object::draw_faces(const light_view& lv) {
                 set_corner_colour(c, red, green, blue);
             }
         }
-        file_face(&f);
+        file_face(context, &f);
     }
 }

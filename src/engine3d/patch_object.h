@@ -29,7 +29,7 @@ class patch_object final : public scene_object {
 public:
     patch_object();
     int prepare() override;
-    void draw(float t, const scene_camera& camera, omni_light* lights) override;
+    void draw(draw_context& context, float t, const scene_camera& camera, omni_light* lights) override;
     void link(scene_player& scene) override;
 
     // The whole steps the settings give, held to [PATCH_MIN_STEPS, PATCH_MAX_STEPS].
@@ -50,7 +50,7 @@ public:
 private:
     struct light_view;
     template <bool LIT, bool ENV>
-    void draw_faces(const light_view& lv);
+    void draw_faces(draw_context& context, const light_view& lv);
     template <bool NORMALS, bool TEXTURED>
     void tessellate();
 

@@ -16,6 +16,7 @@
 #include "raster/material.h"
 
 class modifier;
+struct draw_context;
 class scene_player;
 struct scene_camera;
 struct omni_light;
@@ -64,10 +65,10 @@ public:
 
     // Once, after the scene is loaded and linked: 0, or -1 to stop the scene.
     virtual int prepare();
-    // Once per frame: transform, cull, light, project and file the visible faces.
-    virtual void draw(float t, const scene_camera& camera, omni_light* lights);
+    // Once per frame: transform, cull, light, project and file the visible faces into the context's lists.
+    virtual void draw(draw_context& context, float t, const scene_camera& camera, omni_light* lights);
     // The drawing of an object with modifiers.
-    virtual void draw_deformed(float t, const scene_camera& camera, omni_light* lights);
+    virtual void draw_deformed(draw_context& context, float t, const scene_camera& camera, omni_light* lights);
     // Evaluates the tracks and builds the matrices; the parent must be updated first.
     virtual void update_transform(float t);
     // The link pass of the scene's start: give faces their materials and count the face-list and

@@ -7,7 +7,6 @@
 
 #include "base/fatal_error.h"
 #include "engine3d/face_sort.h"
-#include "engine3d/frame_state.h"
 #include "engine3d/math_init.h"
 #include "engine3d/near_clip.h"
 #include "raster/rasterizer.h"
@@ -34,7 +33,7 @@ scene_camera* scene_player::select_camera(float t) { return ::select_camera(came
 
 // The vertex stamps are left alone: frame_stamp only grows (or starts afresh with every vertex stamp), so
 // after a restore every stamp is older than the next frame's, as it was after the save.
-void scene_player::save_state(scene_snapshot& into) const {
+void scene_player::save_state(const draw_context& context, scene_snapshot& into) const {
     into.depth_phase = depth_phase;
     std::size_t n = 0;
     for (const auto& o : objects) {
@@ -45,10 +44,10 @@ void scene_player::save_state(scene_snapshot& into) const {
         ++n;
     }
     into.particles.resize(n);
-    save_depth(into.depth);
+    save_depth(context.raster, into.depth);
 }
 
-void scene_player::restore_state(const scene_snapshot& from) {
+void scene_player::restore_state(draw_context& context, const scene_snapshot& from) {
     depth_phase = from.depth_phase;
     std::size_t n = 0;
     for (auto& o : objects) {
@@ -58,7 +57,7 @@ void scene_player::restore_state(const scene_snapshot& from) {
             fatal_error(error_owner(), "scene_player: the saved state has fewer particle systems than the scene");
         system->state = from.particles[n++];
     }
-    restore_depth(from.depth);
+    restore_depth(context.raster, from.depth);
 }
 
 void scene_player::prepare_materials() {
@@ -96,7 +95,7 @@ void scene_player::bind_skins() {
         if (skinned(o)) bind_skin(*o);
 }
 
-void scene_player::init() {
+void scene_player::init(draw_context& context) {
     if (target_ == nullptr) fatal_error(error_owner(), "scene_player: init() error: imagebuffer not assigned");
     prepare_materials();
     for (omni_light& l : lights) l.prepare();
@@ -111,18 +110,21 @@ void scene_player::init() {
     }
     bind_skins();
 
-    deferred_list.allocate(deferred_reserve + 2 * static_cast<int32_t>(lights.size()) + 2);
-    face_storage_.assign(materials.size(), {});
+    context.deferred_list.allocate(deferred_reserve + 2 * static_cast<int32_t>(lights.size()) + 2);
+    context.material_lists.resize(materials.size());
     for (size_t i = 0; i < materials.size(); ++i) {
         material& m = materials[i];
-        if (m.flags & MATERIAL_TRANSPARENT) continue;
-        face_storage_[i].assign(m.face_capacity, nullptr);
-        m.faces = face_storage_[i].data();
-        m.face_cursor = m.faces;
+        if (m.flags & MATERIAL_TRANSPARENT) {
+            m.face_list = -1;
+            context.material_lists[i].allocate(0);
+            continue;
+        }
+        m.face_list = static_cast<int32_t>(i);
+        context.material_lists[i].allocate(m.face_capacity);
     }
 
     math_init();
-    frame_stamp = 0;
+    context.frame_stamp = 0;
     depth_phase = -1;
     previous_fraction_ = 0.0;
 }
@@ -130,57 +132,59 @@ void scene_player::init() {
 // The depth buffer is cleared when a pass starts and when it passes a quarter, a half and three quarters,
 // in the first pass after init, and again in every pass that starts with the offset past
 // depth_renew_offset. In the passes between, the offset keeps growing and no frame clears anything.
-void scene_player::update_depth_phase(double f) {
-    if (f < previous_fraction_ && depth_offset() >= depth_renew_offset) depth_phase = -1;
+void scene_player::update_depth_phase(raster_state& raster, double f) {
+    if (f < previous_fraction_ && depth_offset(raster) >= depth_renew_offset) depth_phase = -1;
     previous_fraction_ = f;
     if (depth_phase < 0) {
         depth_phase = 0;
-        clear_depth(-1.0f);
+        clear_depth(raster, -1.0f);
     }
     static constexpr double phase_start[3] = {0.25, 0.5, 0.75};
     for (int p = 0; p < 3; ++p) {
         if (f > phase_start[p] && depth_phase == p) {
             depth_phase = p + 1;
-            clear_depth(-1.0f);
+            clear_depth(raster, -1.0f);
         }
     }
 }
 
-void scene_player::render(double t) {
+void scene_player::render(draw_context& context, double t) {
     if (target_ == nullptr) return;
     const double span = end_ - start_;
     const double f = span > 0.0 ? (t - start_) / span : 0.0;
     const float frame_time = static_cast<float>(f * (frame_count - 1));
 
-    deferred_list.reset();
-    for (material& m : materials) m.face_cursor = m.faces;
+    context.deferred_list.reset();
+    for (face_queue& list : context.material_lists) list.reset();
 
-    frame_view.cx = static_cast<float>(target_->width) * 0.5f;
-    frame_view.cy = static_cast<float>(target_->height) * 0.5f;
+    frame_state& view = context.view;
+    view.cx = static_cast<float>(target_->width) * 0.5f;
+    view.cy = static_cast<float>(target_->height) * 0.5f;
 
     camera = select_camera(frame_time);
     if (camera == nullptr) return;  // nothing to look through
-    frame_view.near_distance = camera->near_distance;
-    frame_view.inv_near_distance = 1.0f / camera->near_distance;
+    view.near_distance = camera->near_distance;
+    view.inv_near_distance = 1.0f / camera->near_distance;
     camera->update(frame_time);
 
-    update_depth_phase(f);
-    set_depth_step(camera->near_distance, camera->far_distance);
+    raster_state& raster = context.raster;
+    update_depth_phase(raster, f);
+    set_depth_step(raster, camera->near_distance, camera->far_distance);
 
-    for (omni_light& l : lights) l.update(frame_time, *camera);
-    // A show left looping for months (days, unthrottled) would carry frame_stamp past its range.
-    if (frame_stamp > std::numeric_limits<int32_t>::max() - 8) restart_stamps();
-    frame_stamp += 4;
-    for (auto& o : objects) o->draw(frame_time, *camera, lights.data());
+    for (omni_light& l : lights) l.update(context, frame_time, *camera);
+    // A show left looping for months (days, unthrottled) would carry the frame stamp past its range.
+    if (context.frame_stamp > std::numeric_limits<int32_t>::max() - 8) restart_stamps(context);
+    context.frame_stamp += 4;
+    for (auto& o : objects) o->draw(context, frame_time, *camera, lights.data());
 
-    begin_drawing();
-    draw_batches();
-    end_frame();
+    begin_drawing(raster);
+    draw_batches(context);
+    end_frame(raster);
 }
 
 // Every vertex stamp back to 0 and the frame stamp with them: each vertex is transformed and lit afresh
 // in the next frame, as after init, so the frames do not change.
-void scene_player::restart_stamps() {
+void scene_player::restart_stamps(draw_context& context) {
     for (auto& o : objects)
         for (vertex3D& v : o->vertices) {
             v.stamp = 0;
@@ -188,33 +192,37 @@ void scene_player::restart_stamps() {
         }
     for (omni_light& l : lights)
         for (vertex3D& v : l.flare_vertices) v.stamp = 0;
-    frame_stamp = 0;
+    context.frame_stamp = 0;
 }
 
 namespace {
 
-void draw_face(const face3D& face, const material& m, triangle_routine draw) {
+void draw_face(const draw_context& context, const face3D& face, const material& m, triangle_routine draw) {
     if ((face.vertices[0]->stamp | face.vertices[1]->stamp | face.vertices[2]->stamp) & VERTEX_CLIPPED) {
-        draw_clipped(face, m, draw);
+        draw_clipped(context, face, m, draw);
     } else {
-        draw(face.corners[0], face.corners[1], face.corners[2]);
+        draw(context.raster, face.corners[0], face.corners[1], face.corners[2]);
     }
 }
 
 }  // namespace
 
-void scene_player::draw_batches() {
+void scene_player::draw_batches(draw_context& context) {
+    raster_state& raster = context.raster;
     for (material& m : materials) {
-        const int32_t count = static_cast<int32_t>(m.face_cursor - m.faces);
-        if (count == 0 || (m.flags & MATERIAL_TRANSPARENT)) continue;
-        if (m.zsorting) sort_nearest_first(m.faces, count);
-        const triangle_routine draw = select_material(&m);
-        for (int32_t i = 0; i < count; ++i) draw_face(*m.faces[i], m, draw);
+        if (m.face_list < 0 || (m.flags & MATERIAL_TRANSPARENT)) continue;
+        face_queue& list = context.material_lists[static_cast<size_t>(m.face_list)];
+        const int32_t count = list.size();
+        if (count == 0) continue;
+        if (m.zsorting) sort_nearest_first(list.begin(), count);
+        const triangle_routine draw = select_material(raster, &m);
+        for (face3D* face : list) draw_face(context, *face, m, draw);
     }
-    if (deferred_list.size() == 0) return;
-    sort_farthest_first(deferred_list.begin(), deferred_list.size());
-    for (face3D* face : deferred_list) {
+    face_queue& deferred = context.deferred_list;
+    if (deferred.size() == 0) return;
+    sort_farthest_first(deferred.begin(), deferred.size());
+    for (face3D* face : deferred) {
         material& m = *face->mat;
-        draw_face(*face, m, select_material(&m));
+        draw_face(context, *face, m, select_material(raster, &m));
     }
 }

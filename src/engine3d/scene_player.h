@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "display/texture.h"
+#include "engine3d/draw_context.h"
 #include "engine3d/omni_light.h"
 #include "engine3d/scene_camera.h"
 #include "engine3d/scene_object.h"
@@ -27,13 +28,14 @@ struct scene_snapshot {
 };
 
 // The effect that shows one animated 3D scene. The loader fills the tables below; init links and
-// prepares everything once; render(t) draws the frame at the scene-local fraction of the window.
+// prepares everything once; render(t) draws the frame at the scene-local fraction of the window. Both
+// draw with the context they are handed, which the scene's owner keeps from one frame to the next.
 class scene_player : public effect {
 public:
     scene_player();
 
-    void init() override;
-    void render(double t) override;
+    void init(draw_context& context);
+    void render(draw_context& context, double t);
 
     // Tables filled by the loader. Cameras and lights are reserved to their capacity so that records
     // never move; the loader must not append beyond MAX_CAMERAS and MAX_LIGHTS.
@@ -65,8 +67,8 @@ public:
 
     // Saves what the next frame depends on; restoring it later (with the same scene loaded) makes the
     // next frame the one that followed the save. Both reuse the snapshot's storage.
-    void save_state(scene_snapshot& into) const;
-    void restore_state(const scene_snapshot& from);
+    void save_state(const draw_context& context, scene_snapshot& into) const;
+    void restore_state(draw_context& context, const scene_snapshot& from);
 
     material* builtin_flat();
     material* builtin_rgb();
@@ -77,13 +79,12 @@ public:
     scene_camera* select_camera(float t);
 
 private:
-    std::vector<std::vector<face3D*>> face_storage_;  // the opaque materials' face lists
     double previous_fraction_ = 0.0;  // of the window, at the last render: a smaller one starts a new pass
 
-    void update_depth_phase(double f);
-    void restart_stamps();
+    void update_depth_phase(raster_state& raster, double f);
+    void restart_stamps(draw_context& context);
     void prepare_materials();
     void link_objects();
     void bind_skins();
-    void draw_batches();
+    void draw_batches(draw_context& context);
 };

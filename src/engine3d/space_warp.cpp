@@ -11,7 +11,7 @@ constexpr float TURBULENCE_SCALE = 0.0056249998f;
 
 }  // namespace
 
-void space_warp::draw(float t, const scene_camera& /*camera*/, omni_light* /*lights*/) { update_transform(t); }
+void space_warp::draw(draw_context& /*context*/, float t, const scene_camera& /*camera*/, omni_light* /*lights*/) { update_transform(t); }
 
 void space_warp::update_transform(float t) {
     scene_object::update_transform(t);

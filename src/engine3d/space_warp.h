@@ -10,7 +10,7 @@ class space_warp : public scene_object {
 public:
     using scene_object::scene_object;
 
-    void draw(float t, const scene_camera& camera, omni_light* lights) override;
+    void draw(draw_context& context, float t, const scene_camera& camera, omni_light* lights) override;
     void update_transform(float t) override;
     // The force acting on a particle at a world position at frame time t, in units per frame per
     // frame. Turbulence draws from the generator of the particle system that asks.

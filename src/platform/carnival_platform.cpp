@@ -73,7 +73,18 @@ void carnival_platform::raise_priority() {
     test_trace("priority %s", raised ? "raised" : "refused");
 }
 
-bool carnival_platform::sound_init(int mixing_rate) { return music_.init(mixing_rate); }
+tick_source& carnival_platform::ticks() {
+    if (music_time_) return music_ticks_;
+    return ticks_;
+}
+
+// The show's clocks start just before the music does, both at 0 of the music's time.
+bool carnival_platform::sound_init(int mixing_rate) {
+    music_.set_clock(&music_ticks_);
+    music_time_ = music_.init(mixing_rate);
+    test_trace("sound rate=%d", music_time_ ? mixing_rate : 0);
+    return music_time_;
+}
 bool carnival_platform::sound_load_song(const char* path) { return music_.load_song(path); }
 void carnival_platform::sound_play_song() { music_.play_song(); }
 int carnival_platform::sound_get_master_volume() { return music_.master_volume(); }

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include "app/intro_platform.h"
+#include "app/music_clock.h"
 #include "app/tick_source.h"
 #include "display/display_mode.h"
 #include "platform/module_player.h"
@@ -19,7 +20,8 @@ public:
     void open_window();
 
     window_handle main_window() override { return window_; }
-    tick_source& ticks() override { return ticks_; }
+    // While the music plays, its played position; without sound, the system clock.
+    tick_source& ticks() override;
     imagebuffer& display_create(const intro_settings& settings) override;
     void display_present() override;
     void raise_priority() override;
@@ -43,6 +45,9 @@ private:
 
     display_settings chosen_;
     monotonic_ticks ticks_;
+    precise_ticks fine_ticks_;
+    music_clock music_ticks_{fine_ticks_};
+    bool music_time_ = false;  // the output is open: the show's time is the music's
     bool sound_off_;
     SDL_Window* window_ = nullptr;
     Uint32 close_event_;

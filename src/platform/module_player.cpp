@@ -48,6 +48,8 @@ bool module_player::init(int mixing_rate) {
         return false;
     }
     rate_ = mixing_rate;
+    decoder_.set_output(mixing_rate, obtained.samples);
+    if (clock_) clock_->begin(mixing_rate, obtained.samples);
     return true;
 }
 
@@ -121,8 +123,9 @@ void module_player::fill(void* self, Uint8* stream, int length) {
     std::size_t frames = std::size_t(length) / (2 * sizeof(int16_t));
     std::size_t written = 0;
     if (player.playing_ && !player.paused_ && player.module_) {
-        written = player.module_->read_interleaved_stereo(player.rate_, frames, samples);
+        written = player.decoder_.decode(*player.module_, samples, frames);
         apply_master_volume(samples, 2 * written, player.volume_);
+        if (player.clock_) player.clock_->block_written(int64_t(written));
     }
     std::memset(samples + 2 * written, 0, (frames - written) * 2 * sizeof(int16_t));
 }

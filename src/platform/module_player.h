@@ -7,6 +7,8 @@
 #include <libopenmpt/libopenmpt.hpp>
 
 #include "app/master_volume.h"
+#include "app/music_clock.h"
+#include "platform/module_decoder.h"
 
 // The music: SDL audio output and a tracker module decoded by libopenmpt inside the audio callback.
 // The main thread touches the module and the volume only while holding the audio device's lock.
@@ -17,7 +19,10 @@ public:
     module_player& operator=(const module_player&) = delete;
     ~module_player();
 
-    // Opens the audio output at this mixing rate (16-bit stereo); false when it cannot be opened.
+    // The clock told of every block of music the output takes (the show's time follows it); set before init.
+    void set_clock(music_clock* clock) { clock_ = clock; }
+    // Opens the audio output at this mixing rate (16-bit stereo); false when it cannot be opened. At
+    // 11025 Hz the module is decoded at 22050 Hz (module_decoder), so that a pass lasts its exact length.
     bool init(int mixing_rate);
     // Reads and parses a module file; false when it is missing or not a module.
     bool load_song(const char* path);
@@ -40,6 +45,8 @@ private:
 
     SDL_AudioDeviceID device_ = 0;
     int rate_ = 0;
+    module_decoder decoder_;
+    music_clock* clock_ = nullptr;
     bool audio_subsystem_ = false;
     std::unique_ptr<openmpt::module> module_;
     bool playing_ = false;

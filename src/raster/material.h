@@ -7,6 +7,7 @@ struct texture;
 struct corner3D;
 struct face3D;
 struct span_rows;
+struct raster_state;
 
 // Codes shared by the transparency type, the maps mix type and the light mix type.
 constexpr int32_t MIX_NONE = 0;          // transparency type: opaque
@@ -28,10 +29,10 @@ constexpr int32_t MATERIAL_TEXTURED = 4;
 constexpr int32_t MATERIAL_ENVMAPPED = 8;
 constexpr int32_t MATERIAL_TRANSPARENT = 16;
 
-// A triangle routine draws one triangle with the current material; a span routine fills the rows of
-// one half of it.
-using triangle_routine = void (*)(const corner3D* a, const corner3D* b, const corner3D* c);
-using span_routine = void (*)(span_rows& rows);
+// A triangle routine draws one triangle with the context's current material; a span routine fills the
+// rows of one half of it. Both read the context and change only the target's pixels and depths.
+using triangle_routine = void (*)(const raster_state& s, const corner3D* a, const corner3D* b, const corner3D* c);
+using span_routine = void (*)(const raster_state& s, span_rows& rows);
 
 // The drawing settings of a face.
 struct material {
@@ -44,9 +45,8 @@ struct material {
     int32_t doubleface = 0;
     int32_t flags = 0;
     int32_t zsorting = 0;
-    face3D** face_cursor = nullptr;  // per frame, where the next face goes
-    face3D** faces = nullptr;        // the material's face list
-    int32_t face_capacity = 0;
+    int32_t face_list = -1;  // its face list among a scene's drawing lists; -1: none (drawn deferred)
+    int32_t face_capacity = 0;  // the faces it can be given in one frame
     float u_tile = 1.0f;
     float v_tile = 1.0f;
     std::vector<uint8_t> transparency_table;  // 256 entries once prepared, else empty

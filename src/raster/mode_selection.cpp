@@ -99,8 +99,7 @@ void prepare_material(material& m) {
     m.span = span;
 }
 
-triangle_routine select_material(material* m) {
-    raster_state& s = raster;
+triangle_routine select_material(raster_state& s, material* m) {
     if (m == nullptr || m->triangle == nullptr || m->span == nullptr) return draw_nothing;
     if (m == s.current) return m->triangle;
     s.current = m;

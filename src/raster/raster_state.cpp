@@ -7,10 +7,7 @@
 #include "display/imagebuffer.h"
 #include "raster/rasterizer.h"
 
-raster_state raster;
-
-void set_target(imagebuffer& frame, depthbuffer& depth) {
-    raster_state& s = raster;
+void set_target(raster_state& s, imagebuffer& frame, depthbuffer& depth) {
     s.pixels = frame.pixels;
     s.width = frame.width;
     s.height = frame.height;
@@ -29,40 +26,40 @@ void set_target(imagebuffer& frame, depthbuffer& depth) {
     }
 }
 
-void clear_depth(float value) {
+void clear_depth(raster_state& s, float value) {
     const uint32_t bits = std::bit_cast<uint32_t>(1.0f / value);
-    for (int32_t i = 0; i < raster.depth_count; ++i) raster.depth[i] = bits;
-    raster.depth_offset = 0.0f;
+    for (int32_t i = 0; i < s.depth_count; ++i) s.depth[i] = bits;
+    s.depth_offset = 0.0f;
 }
 
-float depth_offset() { return raster.depth_offset; }
+float depth_offset(const raster_state& s) { return s.depth_offset; }
 
-void set_depth_step(float near, float /*far*/) { raster.depth_step = 1.0f / near; }
+void set_depth_step(raster_state& s, float near, float /*far*/) { s.depth_step = 1.0f / near; }
 
 // Every point of the new frame has 1/z <= 1/near, so raising the offset by 1/near puts the whole new
 // frame in front of everything stored before, without clearing the buffer.
-void begin_drawing() {
-    if (!raster.frame_ended) return;
-    raster.depth_offset += raster.depth_step;
-    raster.current = nullptr;
-    raster.frame_ended = false;
+void begin_drawing(raster_state& s) {
+    if (!s.frame_ended) return;
+    s.depth_offset += s.depth_step;
+    s.current = nullptr;
+    s.frame_ended = false;
 }
 
-void end_frame() { raster.frame_ended = true; }
+void end_frame(raster_state& s) { s.frame_ended = true; }
 
-void save_depth(depth_snapshot& into) {
-    into.values.assign(raster.depth, raster.depth + raster.depth_count);
-    into.offset = raster.depth_offset;
-    into.step = raster.depth_step;
-    into.frame_ended = raster.frame_ended;
+void save_depth(const raster_state& s, depth_snapshot& into) {
+    into.values.assign(s.depth, s.depth + s.depth_count);
+    into.offset = s.depth_offset;
+    into.step = s.depth_step;
+    into.frame_ended = s.frame_ended;
 }
 
-void restore_depth(const depth_snapshot& from) {
-    if (from.values.size() != static_cast<std::size_t>(raster.depth_count))
+void restore_depth(raster_state& s, const depth_snapshot& from) {
+    if (from.values.size() != static_cast<std::size_t>(s.depth_count))
         fatal_error(error_owner(), "restore_depth: the saved depth buffer is not the target's size");
-    std::copy(from.values.begin(), from.values.end(), raster.depth);
-    raster.depth_offset = from.offset;
-    raster.depth_step = from.step;
-    raster.frame_ended = from.frame_ended;
-    raster.current = nullptr;
+    std::copy(from.values.begin(), from.values.end(), s.depth);
+    s.depth_offset = from.offset;
+    s.depth_step = from.step;
+    s.frame_ended = from.frame_ended;
+    s.current = nullptr;
 }

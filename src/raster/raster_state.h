@@ -3,9 +3,10 @@
 
 #include "raster/material.h"
 
-// The rasterizer's registers: one global instance shared by the mode selection, the triangle routines
-// and the span routines. Everything a span needs besides the triangle's own values (span_rows) is
-// loaded here once per material change.
+// The rasterizer's drawing context: its target, the depth scheme and the registers the current material
+// loaded. Whoever draws owns one and hands it to every call of the rasterizer; the triangle and span
+// routines read it. Everything a span needs besides the triangle's own values (span_rows) is loaded here
+// once per material change.
 struct raster_state {
     // Target.
     uint32_t* pixels = nullptr;
@@ -38,5 +39,3 @@ struct raster_state {
     uint8_t add_table[512] = {};
     uint8_t sub_table[512] = {};
 };
-
-extern raster_state raster;

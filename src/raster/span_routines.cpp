@@ -79,11 +79,10 @@ inline uint32_t pixel_colour(uint32_t texel, uint32_t env_texel, __m128i light_r
 
 // The member's rows one pixel at a time.
 template <span_kind K>
-void walk_pixels(span_rows& w) {
+void walk_pixels(const raster_state& s, span_rows& w) {
     constexpr bool tex = uses_texture(K.colour);
     constexpr bool env = uses_env(K.colour);
     constexpr bool lit = uses_light(K);
-    const raster_state& s = raster;
 
     const int32_t width = s.width;
     const int32_t* const row_offsets = s.row_offsets;
@@ -177,11 +176,10 @@ void walk_pixels(span_rows& w) {
 // The last group's lanes past the end are masked out: their pixels and depths are read and written back
 // unchanged (the buffers keep spare entries after their last row).
 template <span_kind K>
-void walk_groups(span_rows& w) {
+void walk_groups(const raster_state& s, span_rows& w) {
     constexpr bool tex = uses_texture(K.colour);
     constexpr bool env = uses_env(K.colour);
     constexpr bool lit = uses_light(K);
-    const raster_state& s = raster;
 
     const int32_t width = s.width;
     const int32_t* const row_offsets = s.row_offsets;
@@ -314,10 +312,10 @@ void walk_groups(span_rows& w) {
 // One member: the row walk and the span skeleton with the member's stages compiled in. Everything the
 // rows need is held in locals from the first row to the last.
 template <span_kind K>
-void fill_rows(span_rows& w) {
+void fill_rows(const raster_state& s, span_rows& w) {
     if constexpr (K.blend == blend_kind::nothing) return;
-    else if constexpr (in_groups(K)) walk_groups<K>(w);
-    else walk_pixels<K>(w);
+    else if constexpr (in_groups(K)) walk_groups<K>(s, w);
+    else walk_pixels<K>(s, w);
 }
 
 template <std::size_t... I>

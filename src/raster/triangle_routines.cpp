@@ -89,8 +89,7 @@ int32_t end_row(float y, int32_t height) { return y >= float(height) ? height : 
 
 }  // namespace
 
-void draw_triangle(const corner3D* a, const corner3D* b, const corner3D* c) {
-    raster_state& s = raster;
+void draw_triangle(const raster_state& s, const corner3D* a, const corner3D* b, const corner3D* c) {
     // Sort by y; strict comparisons keep the argument order among equal rows.
     if (b->y < a->y) std::swap(a, b);
     if (c->y < b->y) std::swap(b, c);
@@ -162,7 +161,7 @@ void draw_triangle(const corner3D* a, const corner3D* b, const corner3D* c) {
         if (!long_is_left) start_left(w, top, mid, upper.pre_step);
         w.row = upper.row;
         w.end = upper_end;
-        span(w);
+        span(s, w);
     }
 
     // Lower half: the short edge continues from the middle corner.
@@ -171,8 +170,8 @@ void draw_triangle(const corner3D* a, const corner3D* b, const corner3D* c) {
         if (!long_is_left) start_left(w, mid, bot, lower.pre_step);
         w.row = lower.row;
         w.end = lower_end;
-        span(w);
+        span(s, w);
     }
 }
 
-void draw_nothing(const corner3D*, const corner3D*, const corner3D*) {}
+void draw_nothing(const raster_state&, const corner3D*, const corner3D*, const corner3D*) {}

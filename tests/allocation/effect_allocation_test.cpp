@@ -79,8 +79,8 @@ TEST(EffectAllocation, PathsAllocateNothing) {
 
 TEST(EffectAllocation, SkinnedMeshFramesAllocateNothing) {
     imagebuffer frame(320, 240);
-    depthbuffer depth(320, 240);
-    set_target(frame, depth);
+    draw_context context;
+    set_frame(context, frame);
     scene_player scene;
     scene.set_imagebuffer(&frame);
     scene.set_time(0.0, 1.0);
@@ -120,10 +120,10 @@ TEST(EffectAllocation, SkinnedMeshFramesAllocateNothing) {
     mesh->skin_bone_names = {"arm"};
     scene_object& skinned = *mesh;
     scene.objects.push_back(std::move(mesh));
-    scene.init();
+    scene.init(context);
     ASSERT_FALSE(skinned.skin.pull.empty());
     const long before = allocations_so_far();
-    for (int f = 0; f < 30; ++f) scene.render(f / 30.0);
+    for (int f = 0; f < 30; ++f) scene.render(context, f / 30.0);
     EXPECT_EQ(allocations_so_far() - before, 0);
 }
 

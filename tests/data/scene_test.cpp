@@ -49,15 +49,16 @@ int32_t face_count(const scene_object& o) {
 struct loaded_scene {
     imagebuffer frame{320, 240};
     depthbuffer depth{320, 240};
+    draw_context context;
     scene_player scene;
 
     loaded_scene() {
         enter_other_folder();
-        set_target(frame, depth);
+        set_target(context.raster, frame, depth);
         scene.set_imagebuffer(&frame);
         load_scene(scene, (data_folder / "marelo").string().c_str());
         scene.set_time(0, 1);
-        scene.init();
+        scene.init(context);
         math_init();
     }
 };
@@ -130,9 +131,9 @@ TEST(scene_files, particle_script_names_small_colour_jpeg_sprites) {
 }
 
 // The sprites a system filed in the frame just drawn.
-int sprites_on_screen(const scene_object& o) {
+int sprites_on_screen(draw_context& context, const scene_object& o) {
     int faces = 0;
-    for (face3D* f : deferred_list)
+    for (face3D* f : context.deferred_list)
         faces += !o.faces.empty() && f >= o.faces.data() && f < o.faces.data() + o.faces.size();
     return faces / 2;
 }
@@ -148,8 +149,8 @@ TEST(scene, particle_systems_show_sparks_bubbles_and_fireworks) {
     std::vector<int> most(systems.size(), 0);
     for (int frame = 0; frame < 900; ++frame) {
         s.frame.clear(0);
-        s.scene.render(frame / 900.0);
-        for (size_t i = 0; i < systems.size(); ++i) most[i] = std::max(most[i], sprites_on_screen(*systems[i]));
+        s.scene.render(s.context, frame / 900.0);
+        for (size_t i = 0; i < systems.size(); ++i) most[i] = std::max(most[i], sprites_on_screen(s.context, *systems[i]));
     }
     int crowds = 0;
     for (size_t i = 0; i < systems.size(); ++i) {
@@ -265,7 +266,7 @@ TEST(scene, every_camera_draws_a_full_contrasted_picture_where_bump2D_shows_it) 
     std::vector<uint32_t> previous;
     for (double f = 0.02; f < 1.0; f += 0.08) {
         s.frame.clear(0);
-        s.scene.render(f);
+        s.scene.render(s.context, f);
         seen.insert(s.scene.camera);
         // The rows bump2D embosses are 34 to 173 of the frame.
         int64_t covered = 0, sum = 0, sum2 = 0, n = 0;
@@ -300,7 +301,7 @@ TEST(scene, a_pass_after_hours_of_looping_draws_as_the_first) {
     const int32_t moments[] = {20, 75, 130};
     auto draw = [&](int32_t k) {
         s.frame.clear(0);
-        s.scene.render(static_cast<double>(k) / frames_per_pass);
+        s.scene.render(s.context, static_cast<double>(k) / frames_per_pass);
         return std::vector<uint32_t>(s.frame.pixels, s.frame.pixels + s.frame.count);
     };
     std::vector<std::vector<uint32_t>> first;
@@ -311,8 +312,8 @@ TEST(scene, a_pass_after_hours_of_looping_draws_as_the_first) {
         if (k == frames_per_pass - 1) last = picture;
     }
 
-    raster.depth_offset = 10.0f * 3600.0f * 60.0f / s.scene.camera->near_distance;
-    ASSERT_GE(depth_offset(), scene_player::depth_renew_offset);
+    s.context.raster.depth_offset = 10.0f * 3600.0f * 60.0f / s.scene.camera->near_distance;
+    ASSERT_GE(depth_offset(s.context.raster), scene_player::depth_renew_offset);
     // Within the pass, the moment drawn again with that offset shows the fault (the particles pause:
     // no time passes for them).
     const std::vector<uint32_t> late = draw(frames_per_pass - 1);
@@ -329,7 +330,7 @@ TEST(scene, a_pass_after_hours_of_looping_draws_as_the_first) {
             ++m;
         }
     }
-    EXPECT_LT(depth_offset(), 100.0f);
+    EXPECT_LT(depth_offset(s.context.raster), 100.0f);
 }
 
 // The fair deforms things a viewer sees: three or more kinds of modifier and a patch object whose
@@ -361,16 +362,16 @@ TEST(scene, modifiers_and_a_patch_object_move_things_in_view) {
     EXPECT_TRUE(animated) << "the patch's control points move";
 
     // An object is seen in a frame when one of its vertices lands inside the embossed band.
-    auto in_view = [](const scene_object& o) {
+    auto in_view = [&s](const scene_object& o) {
         for (const vertex3D& v : o.vertices) {
-            if (v.stamp != frame_stamp) continue;
+            if (v.stamp != s.context.frame_stamp) continue;
             if (v.screen_x >= 0 && v.screen_x < 320 && v.screen_y >= 34 && v.screen_y <= 173) return true;
         }
         return false;
     };
     std::map<const scene_object*, int> frames_seen;
     for (double f = 0.01; f < 1.0; f += 0.02) {
-        s.scene.render(f);
+        s.scene.render(s.context, f);
         for (const scene_object* o : deformed) frames_seen[o] += in_view(*o);
         frames_seen[patch] += in_view(*patch);
     }

@@ -2,6 +2,7 @@
 
 #include "app/find_mode.h"
 #include "display/imagebuffer.h"
+#include "raster/raster_state.h"
 #include "raster/rasterizer.h"
 
 #include <gtest/gtest.h>
@@ -165,22 +166,23 @@ TEST_F(display_fixture, LeavesTheRasterizerToTheShow) {
     depthbuffer show_depth(320, 240);
     show_frame.clear(0);
     show_depth.fill(0);
-    set_target(show_frame, show_depth);
+    raster_state raster;
+    set_target(raster, show_frame, show_depth);
     material rgb = rgb_material();
     prepare_material(rgb);
 
     imagebuffer* frame = create(format_x8r8g8b8, 320, 240);
     ASSERT_NE(frame, nullptr);
     // A lit triangle drawn now lands in the show's frame, at its own rows, past its depth test.
-    begin_drawing();
+    begin_drawing(raster);
     corner3D a, b, c;
     for (corner3D* k : {&a, &b, &c}) {
         k->depth = 1.0f;
         k->red = k->green = k->blue = 200.0f * 65536.0f;
     }
     a.x = 100, a.y = 200, b.x = 140, b.y = 200, c.x = 100, c.y = 230;
-    select_material(&rgb)(&a, &b, &c);
-    end_frame();
+    select_material(raster, &rgb)(raster, &a, &b, &c);
+    end_frame(raster);
     EXPECT_EQ(show_frame.pixels[show_frame.row_offsets[205] + 105], 0xC8C8C8u);
     EXPECT_EQ(show_frame.pixels[show_frame.row_offsets[195] + 105], 0u);
     for (int32_t i = 0; i < frame->count; ++i) ASSERT_EQ(frame->pixels[i], 0u) << i;

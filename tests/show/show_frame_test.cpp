@@ -70,13 +70,13 @@ TEST(ShowFrame, FramesStayTheSameWhenTheVertexStampsReachTheirEnd) {
         const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
         for (int i = 0; i < 600; ++i) intro_loop_turn(*show);  // the scene well under way
         // the stamp's two low bits are the vertices' clip bits: it stays a multiple of 4
-        if (run == 1) frame_stamp = (std::numeric_limits<int32_t>::max() & ~3) - 12;
+        if (run == 1) show->scene_context.frame_stamp = (std::numeric_limits<int32_t>::max() & ~3) - 12;
         for (int i = 0; i < 6; ++i) {
             intro_loop_turn(*show);
             frames[run].push_back(rows_of(show->frame, 0, show->frame.height));
         }
         if (run == 1) {
-            EXPECT_LT(frame_stamp, 100);
+            EXPECT_LT(show->scene_context.frame_stamp, 100);
         }
     }
     for (int i = 0; i < 6; ++i) EXPECT_EQ(frames[1][i], frames[0][i]) << "frame " << i;
@@ -150,7 +150,7 @@ TEST(ShowFrame, SceneRunsSixTimesPerLoop) {
         // only the composition of a frame resets, and the depth offset that grows from frame to frame
         // can tip a flare pixel lying on a surface.
         show->frame.clear(0);
-        clear_depth(-1.0f);
+        clear_depth(show->scene_context.raster, -1.0f);
         draw_loop_layers(*show, t);
         return rows_of(frame, show->top_bar.picture.height, frame.height - show->bottom_bar.picture.height);
     };

@@ -9,12 +9,12 @@
 namespace fs = std::filesystem;
 
 loaded_scene::loaded_scene(const std::string& base) {
-    set_target(frame_, depth_);
+    set_frame(context_, frame_);
     math_init();
     scene.set_imagebuffer(&frame_);
     load_scene(scene, base.c_str());
     scene.set_time(0, 1);
-    scene.init();
+    scene.init(context_);
 }
 
 scene_object& loaded_scene::object(const std::string& name) {

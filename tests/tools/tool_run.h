@@ -21,7 +21,7 @@ public:
 
 private:
     imagebuffer frame_{320, 240};
-    depthbuffer depth_{320, 240};
+    draw_context context_;
 };
 
 // The object-space point transformed by the object's world matrix.

@@ -40,8 +40,8 @@ bool write_frame(const std::string& path, const imagebuffer& frame) {
 
 int run_scene(const render_options& options) {
     imagebuffer frame(kWidth, kHeight);
-    depthbuffer depth(kWidth, kHeight);
-    set_target(frame, depth);
+    draw_context context;
+    set_frame(context, frame);
     math_init();
 
     // The loader's own message does not say which file it missed.
@@ -56,12 +56,12 @@ int run_scene(const render_options& options) {
     load_scene(scene, options.scene.c_str());
     scene.set_time(0, 1);
     omni_light* head_light = options.unlit ? nullptr : add_head_light(scene);
-    scene.init();
+    scene.init(context);
     add_framing_camera(scene);
     auto render = [&](double seconds) {
         const double f = scene_fraction(scene, seconds, options.scene_fps);
         if (head_light) follow_camera(*head_light, scene, f);
-        scene.render(f);
+        scene.render(context, f);
     };
     const auto frames_start = std::chrono::steady_clock::now();
     // The machine may be shared: the processor time the frames took says more than the clock.

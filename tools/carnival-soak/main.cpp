@@ -85,8 +85,9 @@ int main(int argc, char** argv) {
     float hour_offset = 0.0f, largest_offset = 0.0f;
 
     headless_platform platform(fps);
+    const intro_show* playing = nullptr;  // the show, once loaded
     platform.set_frame_sink([&](const imagebuffer& frame, int64_t index) {
-        hour_offset = std::max(hour_offset, depth_offset());
+        if (playing) hour_offset = std::max(hour_offset, depth_offset(playing->scene_context.raster));
         const int64_t moment = index % pass_frames;
         const bool sampled = moment % fps == 0;
         std::vector<uint32_t>& kept = first_frames[static_cast<std::size_t>(moment / fps)];
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
     intro_settings settings;
     settings.data_dir = data_dir;
     const std::unique_ptr<intro_show> show = intro_load(platform, settings);
+    playing = show.get();
     std::printf("carnival-soak: %.2f hours at %d fps: %lld frames; after loading %ld kB resident\n", hours, fps,
                 static_cast<long long>(total_frames), status_kb("VmRSS"));
     std::fflush(stdout);

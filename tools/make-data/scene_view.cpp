@@ -39,13 +39,13 @@ int main(int argc, char** argv) {
     const std::string prefix = std::filesystem::absolute(argv[2]).string();
 
     imagebuffer frame(320, 240), layer(320, 240);
-    depthbuffer depth(320, 240);
-    set_target(frame, depth);
+    draw_context context;
+    set_frame(context, frame);
     scene_player scene;
     scene.set_imagebuffer(&frame);
     load_scene(scene, (data / "marelo").string().c_str());
     scene.set_time(0, 1);
-    scene.init();
+    scene.init(context);
     bump2D bump;
     bump.set_imagebuffer(&layer);
     bump.set_time(0, 1);
@@ -60,10 +60,10 @@ int main(int argc, char** argv) {
     double drawn = 0.0;
     for (int i = 3; i < argc; ++i) {
         const double at = std::atof(argv[i]);
-        for (; drawn + show_step < at; drawn += show_step) scene.render(drawn);
+        for (; drawn + show_step < at; drawn += show_step) scene.render(context, drawn);
         drawn = at;
         frame.clear(0);
-        scene.render(at);
+        scene.render(context, at);
         bump.render(0);
         const std::string name = prefix + "_" + std::to_string(i - 3);
         write_png(name + "_raw.png", to_canvas(frame));

@@ -118,3 +118,44 @@ TEST(tick_source, MonotonicTicksAreTheSteadyClocksMilliseconds) {
     const uint32_t after = ms();
     EXPECT_LE(uint32_t(now - before), uint32_t(after - before));
 }
+
+// The next pass begins where the last one ended on the grid: a frame that ends 3 s past the end of a
+// pass leaves the next frame 3 s into the next one, with the frame count restarted.
+TEST(demo_timer, NextPassKeepsTheTimePastTheEnd) {
+    struct { double start_ms, overshoot_ms; } cases[] = {
+        {0, 3000}, {0, 0}, {12345.5, 16.25}, {tick_wrap_ms - 40000, 7.5},  // through the wrap
+    };
+    for (const auto& c : cases) {
+        simulated_ticks ticks;
+        ticks.set(c.start_ms);
+        demo_timer clock(ticks);
+        clock.set_duration(90.0);
+        clock.start();
+        ticks.advance(50000);
+        EXPECT_LT(clock.tick(), 1.0);
+        ticks.advance(40000 + c.overshoot_ms);
+        EXPECT_GE(clock.tick(), 1.0);
+        EXPECT_NEAR(clock.next_pass(), c.overshoot_ms / 90000.0, 1e-12) << c.start_ms;
+        EXPECT_EQ(clock.frames(), 0);
+        EXPECT_EQ(clock.start_tick(), std::fmod(c.start_ms + 90000, tick_wrap_ms));
+        ticks.advance(1000);
+        EXPECT_NEAR(clock.tick(), (c.overshoot_ms + 1000) / 90000.0, 1e-12);
+        EXPECT_EQ(clock.frames(), 1);
+    }
+}
+
+// A stall longer than a pass skips whole passes: the clock stays on its grid and the time is below 1.
+TEST(demo_timer, NextPassAfterAStallOfSeveralPasses) {
+    simulated_ticks ticks;
+    demo_timer clock(ticks);
+    clock.set_duration(90.0);
+    clock.start();
+    ticks.advance(3 * 90000 + 500);
+    EXPECT_GT(clock.tick(), 3.0);
+    EXPECT_NEAR(clock.next_pass(), 500 / 90000.0, 1e-12);
+    EXPECT_EQ(clock.start_tick(), 3 * 90000.0);
+    // a pass that ended exactly on a frame begins at 0
+    ticks.set(4 * 90000.0);
+    EXPECT_EQ(clock.tick(), 1.0);
+    EXPECT_EQ(clock.next_pass(), 0.0);
+}

@@ -43,7 +43,7 @@ struct stack_scene : testing::Test, scene_fixture {
         mesh->modifiers[mesh->modifier_count++] = first_in_file;
         mesh->modifiers[mesh->modifier_count++] = second_in_file;
         init_recording();
-        scene.render(0.0);
+        scene.render(context, 0.0);
     }
 
     // Screen position of an object-space point.
@@ -87,7 +87,7 @@ TEST_F(stack_scene, EveryModifierStartsEachFrame) {
     build(twist, doubling_taper());
     const float x0 = mesh->vertices[0].screen_x;
     // At frame 100 the twist's centre has moved to the top: the top is no longer turned.
-    scene.render(1.0);
+    scene.render(context, 1.0);
     const vector3D top = screen({2, 10, 0});
     EXPECT_NEAR(mesh->vertices[0].screen_x, top.x, 1e-3f);
     EXPECT_NE(mesh->vertices[0].screen_x, x0);

@@ -36,7 +36,7 @@ TEST_P(FaceCulling, FacesThatCannotBeSeenAreNotDrawn) {
     // A far vertex keeps the object's bounding sphere in view when the triangle itself is not.
     build_mesh(o, {p.a, p.b, p.c, {0, 0, 500}}, {{0, 1, 2, m}}, scene.materials);
     init_recording();
-    scene.render(0.0);
+    scene.render(context, 0.0);
     EXPECT_EQ(drawn().size(), p.drawn);
 }
 
@@ -76,7 +76,7 @@ TEST_P(ObjectCulling, WholeObjectsOutOfViewDrawNothing) {
     build_mesh(o, {{0, 1, 0}, {0, 0, 0}, {1, 0, 0}}, {{0, 1, 2, m}}, scene.materials);
     o.position = GetParam().position;
     init_recording();
-    scene.render(0.0);
+    scene.render(context, 0.0);
     EXPECT_EQ(drawn().size(), GetParam().drawn);
 }
 
@@ -96,7 +96,7 @@ TEST_F(draw_fixture, ProjectionPutsVerticesOnScreen) {
     mesh_object& o = add_object<mesh_object>("mesh");
     build_mesh(o, {{0, 4, 10}, {0, 0, 10}, {4, 0, 10}}, {{0, 1, 2, m}}, scene.materials);
     init_recording();
-    scene.render(0.0);
+    scene.render(context, 0.0);
     ASSERT_EQ(drawn().size(), 1u);
     const drawn_triangle& t = drawn()[0];
     EXPECT_FLOAT_EQ(t.a.x, 160.0f);
@@ -115,9 +115,9 @@ TEST_F(draw_fixture, TransparentFacesGoToTheDeferredList) {
     mesh_object& o = add_object<mesh_object>("mesh");
     build_mesh(o, {{0, 1, 0}, {0, 0, 0}, {1, 0, 0}}, {{0, 1, 2, glass}}, scene.materials);
     init_recording();
-    scene.render(0.0);
-    EXPECT_EQ(deferred_list.size(), 1);
-    EXPECT_EQ(scene.materials[glass].face_cursor, scene.materials[glass].faces);
+    scene.render(context, 0.0);
+    EXPECT_EQ(context.deferred_list.size(), 1);
+    EXPECT_EQ(scene.materials[glass].face_list, -1);  // no list of its own
     EXPECT_EQ(drawn().size(), 1u);
 }
 
@@ -134,7 +134,7 @@ TEST_F(draw_fixture, EnvironmentCoordinatesFollowTheTurnedNormal) {
     build_mesh(o, {{0, 1, 0}, {0, 0, 0}, {1, 0, 0}}, {{0, 1, 2, m}}, scene.materials);
     init_recording();
     // Normal (0, 0, -1) faces the camera: no x or y component, so the map's centre.
-    scene.render(0.0);
+    scene.render(context, 0.0);
     ASSERT_EQ(drawn().size(), 1u);
     EXPECT_FLOAT_EQ(drawn()[0].a.env_u, 32.0f * 65536.0f);
     EXPECT_FLOAT_EQ(drawn()[0].a.env_v, 16.0f * 65536.0f);
@@ -152,7 +152,7 @@ TEST_F(draw_fixture, LitCornersSeeTheLightInObjectSpace) {
     build_mesh(o, {{0, 1, 0}, {0, 0, 0}, {1, 0, 0}}, {{0, 1, 2, m}}, scene.materials);
     o.position = {10, 0, 0};
     init_recording();
-    scene.render(0.0);
+    scene.render(context, 0.0);
     ASSERT_EQ(drawn().size(), 1u);
     // The corner at the object's origin: light straight ahead at distance 2, inside the near radius.
     EXPECT_NEAR(drawn()[0].b.red, 105.0f * 65536.0f, 1.0f);
@@ -172,7 +172,7 @@ TEST_F(draw_fixture, DummyBillboardIsFiledAtItsWorldPosition) {
     d.flare_scale_x = d.flare_scale_y = 10.0f;
     d.position = {0, 0, 10};
     init_recording();
-    scene.render(0.0);
+    scene.render(context, 0.0);
     ASSERT_EQ(drawn().size(), 2u);
     const float half = 0.5f * 10.0f * 16.0f / (20.0f - 1.0f + 1.0f);
     // Face 0 runs over corners 0, 1, 3; equal depths leave the two faces in either order.
@@ -218,7 +218,7 @@ TEST_F(draw_fixture, DeformedMeshDrawsItsPlainAndEnvironmentFacesMoved) {
     auto* shift = new shift_x;
     o.modifiers[o.modifier_count++] = shift;
     init_recording();
-    scene.render(0.0);
+    scene.render(context, 0.0);
     EXPECT_EQ(shift->frames, 1);
     ASSERT_EQ(drawn().size(), 2u);  // the lit face of a deformed mesh is not drawn
     // Material order: plain first. Its corner at (0, 0, 10) moved to x = 1: 160 + 160 / 20 pixels.
@@ -251,7 +251,7 @@ TEST_F(draw_fixture, SharedVerticesAreLitPerNormalAndPerFrame) {
     for (const vector3D& at : {vector3D{1, 3, -3}, vector3D{1, -3, -3}, vector3D{4, 0, -6}}) {
         l.position = at;
         drawn().clear();
-        scene.render(0.0);
+        scene.render(context, 0.0);
         ASSERT_EQ(drawn().size(), 3u);
         for (const face3D& f : o.lit_faces) {
             for (int k = 0; k < 3; ++k) {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine3d/frame_state.h"
+#include "engine3d/draw_context.h"
 #include "engine3d/math_init.h"
 #include "engine3d/scene_camera.h"
 #include "engine3d/space_warp.h"
@@ -32,6 +32,7 @@ bool same_bits(const particle_state& a, const particle_state& b) {
 // A camera at the origin looking down +z over a 320x240 screen, projection scale 160 on both axes, and
 // particle systems stepped by hand.
 struct particles : ::testing::Test {
+    draw_context context;
     scene_camera cam;
     texture sprite;
     std::vector<uint32_t> texels = std::vector<uint32_t>(32 * 32, 0x202020);
@@ -48,7 +49,7 @@ struct particles : ::testing::Test {
         sprite.width = sprite.height = 32;
         sprite.count = 32 * 32;
         sprite.pixels = texels.data();
-        deferred_list.allocate(1000);
+        context.deferred_list.allocate(1000);
     }
 
     // A system emitting max particles every life frames from a point 100 units ahead.
@@ -60,8 +61,8 @@ struct particles : ::testing::Test {
     }
 
     void step(particle_system& p, float t) {
-        deferred_list.reset();
-        p.draw(t, cam, nullptr);
+        context.deferred_list.reset();
+        p.draw(context, t, cam, nullptr);
     }
 };
 
@@ -109,7 +110,7 @@ TEST_F(particles, NothingBeforeTheStartNorAfterTheEndAndTheLiveOnesAgeOut) {
     for (int t = 8; t <= 15; ++t) {
         step(p, static_cast<float>(t));
         counts.push_back(live(p));
-        filed.push_back(deferred_list.size());
+        filed.push_back(context.deferred_list.size());
     }
     // Frames 8 to 15: waiting, the start (no time has passed yet), two frames of emission, then ageing.
     EXPECT_EQ(counts, (std::vector<int>{0, 0, 0, 2, 4, 2, 0, 0}));
@@ -206,7 +207,7 @@ TEST_F(particles, SpriteShrinksWithTheSquareOfTheDistanceUpToTwiceItsTexture) {
         ASSERT_EQ(p.prepare(), 0);
         step(p, 1.0f);
         step(p, 2.0f);
-        ASSERT_EQ(deferred_list.size(), 2);
+        ASSERT_EQ(context.deferred_list.size(), 2);
         const corner3D* q = p.corners.data();
         EXPECT_NEAR(q[1].x - q[0].x, c.width, 1e-3f);
         EXPECT_NEAR(q[2].y - q[0].y, c.width, 1e-3f);
@@ -218,7 +219,7 @@ TEST_F(particles, SpriteShrinksWithTheSquareOfTheDistanceUpToTwiceItsTexture) {
         EXPECT_FLOAT_EQ(q[3].u, 65536.0f * 0.99f * 32.0f);
         EXPECT_FLOAT_EQ(q[3].v, 65536.0f * 0.99f * 32.0f);
         // Face 0 over corners 0, 2, 3, face 1 over 3, 1, 0, both at the particle's depth.
-        face3D* const* filed = deferred_list.begin();
+        face3D* const* filed = context.deferred_list.begin();
         EXPECT_EQ(filed[0]->corners[1], &q[2]);
         EXPECT_EQ(filed[1]->corners[1], &q[1]);
         EXPECT_FLOAT_EQ(filed[0]->depth, c.z);
@@ -255,7 +256,7 @@ TEST_F(particles, OnlySpritesInViewAreFiledAndNoneWithoutATexture) {
         ASSERT_EQ(p.prepare(), 0);
         step(p, 1.0f);
         step(p, 2.0f);
-        EXPECT_EQ(deferred_list.size(), c.filed);
+        EXPECT_EQ(context.deferred_list.size(), c.filed);
         EXPECT_EQ(live(p), 2);  // drawn or not, the particles live on
     }
 }

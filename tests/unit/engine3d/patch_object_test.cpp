@@ -62,7 +62,7 @@ TEST_F(patch_scene, FlatPatchMakesAPlanarGridOfTheDefaultSteps) {
     add_builtins();
     patch_object& p = add_patch(m);
     init_recording();
-    scene.render(0.0);
+    scene.render(context, 0.0);
     ASSERT_EQ(p.vertices.size(), 25u);
     ASSERT_EQ(p.faces.size(), 32u);
     EXPECT_EQ(drawn().size(), 32u);
@@ -95,7 +95,7 @@ TEST_F(patch_scene, TwoStepsMakeTwoTrianglesOnTheCorners) {
     p.u_steps = 2.0f;
     p.v_steps = 2.9f;  // whole steps: 2
     init_recording();
-    scene.render(0.0);
+    scene.render(context, 0.0);
     ASSERT_EQ(p.faces.size(), 2u);
     ASSERT_EQ(drawn().size(), 2u);
     EXPECT_NEAR(p.vertices[0].view.x, PX * 3.0f, 1e-3f);
@@ -113,7 +113,7 @@ TEST_F(patch_scene, CurvedPatchBulgesWithNormalsAlongTheSurface) {
     l.red = l.green = l.blue = 100.0f * 65536.0f;
     patch_object& p = add_patch(m, 4.0f);
     init_recording();
-    scene.render(0.0);
+    scene.render(context, 0.0);
     // The interior points pull the middle towards the camera by 4·(B1 + B2)² = 4·0.5625 at u = v = 1/2.
     const vertex3D& middle = p.vertices[12];
     EXPECT_NEAR(middle.view.z, 10.0f - 4.0f * 0.5625f, 1e-4f);
@@ -143,7 +143,7 @@ TEST(PatchObject, TheOtherSideIsCulledUnlessDoubleface) {
         f.add_builtins();
         add_patch(f, m);
         f.init_recording();
-        f.scene.render(0.0);
+        f.scene.render(f.context, 0.0);
         EXPECT_EQ(drawn().size(), doubleface ? 32u : 0u);
     }
 }
@@ -164,7 +164,7 @@ TEST_F(patch_scene, TextureCoordinatesRunBetweenTheCornerTextureVertices) {
     p.texture_vertices = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     for (int i = 0; i < 4; ++i) p.patches[0].texture[i] = i;
     init_recording();
-    scene.render(0.0);
+    scene.render(context, 0.0);
     const float w = 64 * 65536.0f, h = 32 * 65536.0f;
     EXPECT_FLOAT_EQ(p.corners[0].u, 0.0f);
     EXPECT_FLOAT_EQ(p.corners[4].u, w);        // u = 1 along row 0
@@ -191,7 +191,7 @@ TEST(PatchObject, SwappedNormalsLightTheOtherSide) {
         patch_object& p = add_patch(f, m);
         p.swap_normals = swap;
         f.init_recording();
-        f.scene.render(0.0);
+        f.scene.render(f.context, 0.0);
         red[swap] = p.corners[12].red;
         count[swap] = drawn().size();
     }
@@ -207,7 +207,7 @@ TEST_F(patch_scene, AMaterialWithoutTextureLightOrMirrorDrawsNothing) {
     add_builtins();
     patch_object& p = add_patch(m);
     init_recording();
-    scene.render(0.0);
+    scene.render(context, 0.0);
     EXPECT_EQ(drawn().size(), 0u);
     EXPECT_EQ(p.vertices[12].stamp, 0) << "nothing tessellated";
 }
@@ -220,7 +220,7 @@ TEST_F(patch_scene, WithoutAMaterialThePatchGetsTheSceneBuiltIn) {
     init_recording();
     EXPECT_EQ(p.default_material, scene.builtin_rgb());
     EXPECT_EQ(scene.builtin_rgb()->face_capacity, 32);
-    scene.render(0.0);
+    scene.render(context, 0.0);
     EXPECT_EQ(drawn().size(), 32u);
 }
 
@@ -232,9 +232,9 @@ TEST_F(patch_scene, AnimatedControlPointsFollowTheirTracks) {
     // Corner c2 (u = v = 1) moves 2 units towards the camera over 100 frames.
     set_keys(p.vertex_tracks[2], {position_key(0, p.patch_vertices[2]), position_key(100, {-3, 3, -2})});
     init_recording();
-    scene.render(0.0);
+    scene.render(context, 0.0);
     EXPECT_NEAR(p.vertices[24].view.z, 10.0f, 1e-4f);
-    scene.render(1.0);  // frame 100
+    scene.render(context, 1.0);  // frame 100
     EXPECT_NEAR(p.vertices[24].view.z, 8.0f, 1e-4f);
     EXPECT_NEAR(p.vertices[0].view.z, 10.0f, 1e-4f);
 }
@@ -245,9 +245,9 @@ TEST_F(patch_scene, TransparentPatchesGoToTheDeferredList) {
     add_builtins();
     add_patch(m);
     init_recording();
-    EXPECT_GE(deferred_list.capacity(), 32);
-    scene.render(0.0);
-    EXPECT_EQ(deferred_list.size(), 32);
+    EXPECT_GE(context.deferred_list.capacity(), 32);
+    scene.render(context, 0.0);
+    EXPECT_EQ(context.deferred_list.size(), 32);
 }
 
 TEST_F(patch_scene, VerticesBehindTheNearPlaneAreClippedAndWhollyHiddenFacesDropped) {
@@ -263,7 +263,7 @@ TEST_F(patch_scene, VerticesBehindTheNearPlaneAreClippedAndWhollyHiddenFacesDrop
     set_net(p, net);
     p.default_material = &scene.materials[m];
     init_recording();
-    scene.render(0.0);
+    scene.render(context, 0.0);
     // Rows at z = -20, -12.5, -5, 2.5, 10, view depths -10, -2.5, 5, 12.5, 20: the first two lie behind
     // the near plane.
     for (int k = 0; k < 5; ++k) {

@@ -26,7 +26,7 @@ inline std::vector<drawn_triangle>& drawn() {
     return list;
 }
 
-inline void record(const corner3D* a, const corner3D* b, const corner3D* c) {
+inline void record(const raster_state&, const corner3D* a, const corner3D* b, const corner3D* c) {
     drawn().push_back({a, *a, *b, *c});
 }
 
@@ -78,10 +78,11 @@ inline void facing_triangle(std::vector<vector3D>& points, std::vector<tri>& tri
 struct scene_fixture {
     imagebuffer frame{320, 240};
     depthbuffer depth{320, 240};
+    draw_context context;
     scene_player scene;
 
     scene_fixture() {
-        set_target(frame, depth);
+        set_target(context.raster, frame, depth);
         scene.set_imagebuffer(&frame);
         scene.set_time(0.0, 1.0);
         scene.frame_count = 101;
@@ -125,7 +126,7 @@ struct scene_fixture {
 
     // init, then route every material's triangles to the recorder.
     void init_recording() {
-        scene.init();
+        scene.init(context);
         for (material& m : scene.materials) m.triangle = record;
         for (auto& o : scene.objects) o->flare_material.triangle = record;
         for (omni_light& l : scene.lights) l.flare_material.triangle = record;

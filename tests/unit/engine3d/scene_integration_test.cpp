@@ -78,6 +78,7 @@ void write_camera(q3d_writer& w, const char* name, float z, int32_t end) {
 struct integration : ::testing::Test {
     imagebuffer frame{320, 240};
     depthbuffer depth{320, 240};
+    draw_context context;
     scene_player scene;
     texture flare;
     std::vector<uint32_t> flare_pixels = std::vector<uint32_t>(16 * 16, 0x404040);
@@ -112,17 +113,17 @@ struct integration : ::testing::Test {
         scene.lights[0].flare_texture = &flare;
         scene.lights[0].flare_scale_x = scene.lights[0].flare_scale_y = 20.0f;
 
-        set_target(frame, depth);
+        set_target(context.raster, frame, depth);
         scene.set_imagebuffer(&frame);
         scene.set_time(0.0, 1.0);
-        scene.init();
+        scene.init(context);
     }
     void TearDown() override { ASSERT_EQ(chdir(previous_folder.c_str()), 0); }
 
     uint32_t at(int x, int y) const { return frame.pixels[y * frame.width + x]; }
     void render(double t) {
         frame.clear(0);
-        scene.render(t);
+        scene.render(context, t);
     }
 };
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine3d/frame_state.h"
+#include "engine3d/draw_context.h"
 #include "scene_fixture.h"
 
 using namespace scene_test;
@@ -45,7 +45,8 @@ TEST(Light, AnimatedColourIsLimitedToTheChannelRange) {
     l.prepare();
     scene_camera cam;
     matrix_identity(cam.view);
-    l.update(5.0f, cam);
+    draw_context context;
+    l.update(context, 5.0f, cam);
     EXPECT_FLOAT_EQ(l.red, 254.0f * 65536.0f);
     EXPECT_FLOAT_EQ(l.green, 127.0f * 65536.0f);
     EXPECT_FLOAT_EQ(l.blue, 0.0f);
@@ -75,7 +76,7 @@ TEST_F(light_flare, QuadSizeAndTextureCorners) {
     EXPECT_FLOAT_EQ(l.flare_corners[2].u, 0.0f);
     EXPECT_FLOAT_EQ(l.flare_corners[2].v, 65536.0f * 64.0f * 0.99f);
     EXPECT_EQ(l.flare_faces[0].corners[1], &l.flare_corners[2]);
-    scene.render(0.0);
+    scene.render(context, 0.0);
     ASSERT_EQ(drawn().size(), 2u);
     const float half = 0.5f * 160.0f * 64.0f / 99.0f;
     EXPECT_NEAR(l.flare_corners[0].x, 160.0f - half, 1e-3f);
@@ -96,7 +97,7 @@ TEST_F(light_flare, BehindTheCameraNoFlareButStillLight) {
     build_mesh(o, {{0, 1, 10}, {0, 0, 10}, {1, 0, 10}}, {{0, 1, 2, m}}, scene.materials);
     scene.materials[m].doubleface = 1;
     init_recording();
-    scene.render(0.0);
+    scene.render(context, 0.0);
     ASSERT_EQ(drawn().size(), 1u);  // the mesh face only
     EXPECT_GT(drawn()[0].b.red, 5.0f * 65536.0f);
 }

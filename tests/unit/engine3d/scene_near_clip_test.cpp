@@ -2,14 +2,14 @@
 
 #include <vector>
 
-#include "engine3d/frame_state.h"
+#include "engine3d/draw_context.h"
 #include "engine3d/near_clip.h"
 
 namespace {
 
 std::vector<corner3D> drawn;  // three corners per triangle handed to the routine
 
-void record(const corner3D* a, const corner3D* b, const corner3D* c) {
+void record(const raster_state&, const corner3D* a, const corner3D* b, const corner3D* c) {
     drawn.push_back(*a);
     drawn.push_back(*b);
     drawn.push_back(*c);
@@ -22,12 +22,13 @@ struct clip_fixture : ::testing::Test {
     corner3D c[3];
     face3D face;
     material m;
+    draw_context context;
 
     void build(const float (&z)[3]) {
-        frame_view.cx = 160.0f;
-        frame_view.cy = 120.0f;
-        frame_view.near_distance = 1.0f;
-        frame_view.inv_near_distance = 1.0f;
+        context.view.cx = 160.0f;
+        context.view.cy = 120.0f;
+        context.view.near_distance = 1.0f;
+        context.view.inv_near_distance = 1.0f;
         drawn.clear();
         for (int k = 0; k < 3; ++k) {
             const bool behind = z[k] <= 1.0f;
@@ -45,7 +46,7 @@ struct clip_fixture : ::testing::Test {
 
 TEST_F(clip_fixture, OneVertexBehindGivesTwoTriangles) {
     build({-1.0f, 3.0f, 3.0f});  // vertex 0 behind
-    draw_clipped(face, m, record);
+    draw_clipped(context, face, m, record);
     ASSERT_EQ(drawn.size(), 6u);
     // Polygon: crossing(1,0), C1, C2, crossing(2,0); triangles (P0,P1,P2) and (P2,P3,P0).
     EXPECT_FLOAT_EQ(drawn[0].x, 162.0f);
@@ -63,7 +64,7 @@ TEST_F(clip_fixture, OneVertexBehindGivesTwoTriangles) {
 
 TEST_F(clip_fixture, TwoVerticesBehindGiveOneTriangle) {
     build({3.0f, -1.0f, 0.5f});  // only vertex 0 in front; vertex 2 is behind at z 0.5
-    draw_clipped(face, m, record);
+    draw_clipped(context, face, m, record);
     ASSERT_EQ(drawn.size(), 3u);
     EXPECT_FLOAT_EQ(drawn[0].x, 100.0f);
     // Edge 0->1: z from 3 to -1 meets 1 halfway: view x 2.
@@ -74,7 +75,7 @@ TEST_F(clip_fixture, TwoVerticesBehindGiveOneTriangle) {
 
 TEST_F(clip_fixture, AllBehindDrawsNothing) {
     build({0.5f, -1.0f, 1.0f});
-    draw_clipped(face, m, record);
+    draw_clipped(context, face, m, record);
     EXPECT_TRUE(drawn.empty());
 }
 
@@ -89,7 +90,7 @@ class ClipAttributes : public clip_fixture, public ::testing::WithParamInterface
 TEST_P(ClipAttributes, InterpolatesWhatTheMaterialUses) {
     build({-1.0f, 3.0f, 3.0f});
     m.flags = GetParam().flags;
-    draw_clipped(face, m, record);
+    draw_clipped(context, face, m, record);
     ASSERT_EQ(drawn.size(), 6u);
     // The crossing is halfway between the behind corner (red 0, u 10) and a front one (red 100, u 30).
     if (GetParam().colour_follows) {

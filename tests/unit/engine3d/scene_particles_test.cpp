@@ -45,7 +45,7 @@ TEST_F(scene_particles, WarpsAreBoundByNameToWindAndGravityObjectsOnly) {
     init_recording();
     EXPECT_EQ(p.warps, (std::vector<space_warp*>{&gust, &fall, &gust}));
     EXPECT_EQ(scene.deferred_reserve, 2 * 10);
-    EXPECT_EQ(deferred_list.capacity(), 2 * 10 + 2);
+    EXPECT_EQ(context.deferred_list.capacity(), 2 * 10 + 2);
 }
 
 TEST_F(scene_particles, SpritesAreDrawnAfterTheOpaqueFacesFarthestFirst) {
@@ -58,7 +58,7 @@ TEST_F(scene_particles, SpritesAreDrawnAfterTheOpaqueFacesFarthestFirst) {
     // Frame times 0, 1, 2: emission at 1, the first sprites at 2.
     for (double t : {0.0, 0.01, 0.02}) {
         drawn().clear();
-        scene.render(t);
+        scene.render(context, t);
     }
     ASSERT_EQ(drawn().size(), 2u * 2u * 2u);  // two particles of each system, two triangles each
     for (std::size_t i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(drawn()[i].a.depth, 1.0f / 40.0f) << i;  // the far ones
@@ -70,21 +70,21 @@ TEST_F(scene_particles, MaximumsTheSceneCannotHoldEndTheStartWithAMessage) {
     add_system("first", 60000);
     add_system("second", 40000);
     add_system("third", 1);
-    EXPECT_EXIT(scene.init(), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(scene.init(context), ::testing::ExitedWithCode(1),
                 "particle system \"third\" asks for 1 particles; a scene holds 0 to 100000 in all");
 }
 
 TEST_F(scene_particles, NegativeMaximumEndsTheStartWithAMessage) {
     add_builtins();
     add_system("odd", -3);
-    EXPECT_EXIT(scene.init(), ::testing::ExitedWithCode(1), "particle system \"odd\" asks for -3 particles");
+    EXPECT_EXIT(scene.init(context), ::testing::ExitedWithCode(1), "particle system \"odd\" asks for -3 particles");
 }
 
 TEST_F(scene_particles, SystemWithoutParticlesDrawsNothing) {
     add_builtins();
     add_system("empty", 0);
     init_recording();
-    for (double t : {0.0, 0.1, 0.2}) scene.render(t);
+    for (double t : {0.0, 0.1, 0.2}) scene.render(context, t);
     EXPECT_TRUE(drawn().empty());
 }
 

@@ -24,12 +24,12 @@ TEST_F(player, CameraInUseIsTheFirstWhoseAnimationHasNotEnded) {
         const char* camera;
     } cases[] = {{0.0, "short"}, {0.499, "short"}, {0.5, "long"}, {0.99, "long"}, {1.0, "long"}};
     for (const auto& c : cases) {
-        scene.render(c.t);
+        scene.render(context, c.t);
         ASSERT_NE(scene.camera, nullptr);
         EXPECT_EQ(scene.camera->name, c.camera) << "t = " << c.t;
     }
     scene.frame_count = 201;  // frame time 150 lies after both animations: the last camera stays
-    scene.render(0.75);
+    scene.render(context, 0.75);
     EXPECT_EQ(scene.camera->name, "long");
 }
 
@@ -37,10 +37,10 @@ TEST_F(player, FrameTimeSpansTheFramesOfTheWindow) {
     set_keys(add_camera("only").position_track, {position_key(0, {0, 0, 0}), position_key(100, {100, 0, 0})});
     add_builtins();
     init_recording();
-    scene.render(0.5);
+    scene.render(context, 0.5);
     EXPECT_NEAR(scene.camera->position.x, 50.0f, 1e-3f);
     scene.set_time(0.5, 1.0);
-    scene.render(0.75);
+    scene.render(context, 0.75);
     EXPECT_NEAR(scene.camera->position.x, 50.0f, 1e-3f);
 }
 
@@ -56,7 +56,7 @@ TEST_F(player, DepthIsClearedOnlyInTheFirstPassAtItsQuarters) {
                  {0.8, true},  {0.9, false}, {0.1, false},  {0.3, false}, {0.6, false}, {0.8, false}};
     for (const auto& c : cases) {
         depth.fill(0x12345678u);
-        scene.render(c.t);
+        scene.render(context, c.t);
         EXPECT_EQ(depth.data[1000] == cleared, c.clears) << "t = " << c.t;
     }
 }
@@ -90,7 +90,7 @@ TEST_F(ordering, MaterialsInOrderZsortNearestFirstTransparentLastFarthestFirst) 
     mesh = &add_object<mesh_object>("mesh");
     build_mesh(*mesh, points, tris, scene.materials);
     init_recording();
-    scene.render(0.0);
+    scene.render(context, 0.0);
     const std::vector<float> z = face_z_of_drawn();
     ASSERT_EQ(z.size(), 8u);
     EXPECT_EQ(std::multiset<float>(z.begin(), z.begin() + 2), (std::multiset<float>{0.0f, 5.0f}));
@@ -117,7 +117,7 @@ TEST_P(ClippedByRender, TrianglesHandedToTheRasterizer) {
     const float* z = GetParam().z;
     build_mesh(*mesh, {{-1, 1, z[0]}, {-1, -1, z[1]}, {1, -1, z[2]}}, {{0, 1, 2, m}}, scene.materials);
     init_recording();
-    scene.render(0.0);
+    scene.render(context, 0.0);
     EXPECT_EQ(drawn().size(), GetParam().triangles) << GetParam().what;
     for (const drawn_triangle& t : drawn()) {
         for (const corner3D* c : {&t.a, &t.b, &t.c}) EXPECT_GE(c->z, 1.0f) << GetParam().what;
@@ -194,7 +194,7 @@ TEST_F(player, ListsAreSizedExactly) {
     add_object<dummy_object>("dummy");
     init_recording();
     EXPECT_EQ(scene.materials[solid].face_capacity, 2);
-    EXPECT_EQ(deferred_list.capacity(), 1 + 2 + 2 * 1 + 2);  // faces, dummy, light flare, spare
+    EXPECT_EQ(context.deferred_list.capacity(), 1 + 2 + 2 * 1 + 2);  // faces, dummy, light flare, spare
 }
 
 }  // namespace
@@ -228,14 +228,15 @@ TEST_F(player, WithoutCameraNothingIsDrawn) {
     mesh_object& o = add_object<mesh_object>("mesh");
     build_mesh(o, {{0, 1, 0}, {0, 0, 0}, {1, 0, 0}}, {{0, 1, 2, m}}, scene.materials);
     init_recording();
-    scene.render(0.5);
+    scene.render(context, 0.5);
     EXPECT_TRUE(drawn().empty());
     EXPECT_EQ(scene.camera, nullptr);
 }
 
 TEST(PlayerDeath, InitWithoutTargetIsFatal) {
     scene_player scene;
-    EXPECT_EXIT(scene.init(), ::testing::ExitedWithCode(1), "scene_player: init\\(\\) error: imagebuffer not assigned");
+    draw_context context;
+    EXPECT_EXIT(scene.init(context), ::testing::ExitedWithCode(1), "scene_player: init\\(\\) error: imagebuffer not assigned");
 }
 
 }  // namespace

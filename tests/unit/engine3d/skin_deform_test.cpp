@@ -57,7 +57,7 @@ void expect_point(const vector3D& p, float x, float y, float z) {
 }
 
 TEST_F(skinned, AtFrameZeroTheMeshKeepsItsShape) {
-    scene.render(0.0);
+    scene.render(context, 0.0);
     expect_point(at(0), 2, 0, 0);
     expect_point(at(1), 2, 1, 0);
     expect_point(at(4), 1, 0.5f, 0);
@@ -65,7 +65,7 @@ TEST_F(skinned, AtFrameZeroTheMeshKeepsItsShape) {
 }
 
 TEST_F(skinned, VerticesFollowTheirBonesByTheirWeights) {
-    scene.render(1.0);  // frame 100: the arm has turned a quarter
+    scene.render(context, 1.0);  // frame 100: the arm has turned a quarter
     // A is one unit from the arm's pivot along x: a quarter turn about y takes it to z = +-1.
     const float side = at(0).z;
     expect_point(at(0), 1, 0, side);
@@ -76,13 +76,13 @@ TEST_F(skinned, VerticesFollowTheirBonesByTheirWeights) {
     // E: half its rest place (1, 0.5, 0), half where the arm takes it (1, 0.5, 0): the pivot itself.
     expect_point(at(4), 1, 0.5f, 0);
 
-    scene.render(0.5);  // frame 50: an eighth of a turn
+    scene.render(context, 0.5);  // frame 50: an eighth of a turn
     EXPECT_NEAR(at(0).x, 1.0f + std::cos(0.7853982f), 2e-3f);
     EXPECT_NEAR(std::fabs(at(0).z), std::sin(0.7853982f), 2e-3f);
 }
 
 TEST_F(skinned, NormalsAndFacesTurnWithTheBones) {
-    scene.render(1.0);
+    scene.render(context, 1.0);
     // A and B lie on the arm alone: their normal, along z at rest, now lies along x.
     EXPECT_NEAR(std::fabs(normal(0).x), 1.0f, 1e-3f);
     EXPECT_NEAR(normal(0).z, 0.0f, 1e-3f);
@@ -107,7 +107,7 @@ TEST_F(skinned, BoundVerticesFollowTheBonesNotTheMesh) {
     // where the bone holds it in the world (so 5 back in the mesh's own space); what hangs on no bone
     // moves with the mesh.
     mesh->local_position = {5.0f, 0.0f, 0.0f};
-    scene.render(0.0);
+    scene.render(context, 0.0);
     expect_point(at(0), -3, 0, 0);
     expect_point(at(2), -5, 0, 0);
     expect_point(at(3), 0, 1, 0);

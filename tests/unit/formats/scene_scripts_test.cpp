@@ -147,15 +147,16 @@ TEST(scene_scripts, LightFlareAddsLightWhereTheLampIs) {
         const std::string base = write_scene_folder(test_folder(), c.flare, c.light_x);
         imagebuffer frame(320, 240);
         depthbuffer depth(320, 240);
-        set_target(frame, depth);
+        draw_context context;
+        set_target(context.raster, frame, depth);
         scene_player scene;
         scene.set_imagebuffer(&frame);
         load_scene(scene, base.c_str());
         scene.set_time(0, 1);
-        scene.init();
+        scene.init(context);
         math_init();
         frame.clear(background);
-        scene.render(0.0);
+        scene.render(context, 0.0);
 
         const bool flared = std::string(c.flare) != "NONE";
         EXPECT_EQ(frame.pixels[120 * 320 + c.centre_x], flared ? 0x503010u : background);

@@ -16,7 +16,7 @@ protected:
     depth_scheme() {
         rgb.flags = MATERIAL_LIT;
         prepare_material(rgb);
-        set_depth_step(2.0f, 1000.0f);  // 1/near = 0.5: no visible point has 1/z above it
+        set_depth_step(raster, 2.0f, 1000.0f);  // 1/near = 0.5: no visible point has 1/z above it
     }
 
     // A triangle over the rows 0..99 at depth 1/z.
@@ -32,13 +32,13 @@ protected:
 };
 
 TEST_F(depth_scheme, clear_depth_stores_the_reciprocal_and_resets_the_offset) {
-    end_frame();
-    begin_drawing();
+    end_frame(raster);
+    begin_drawing(raster);
     EXPECT_EQ(raster.depth_offset, 0.5f);
-    clear_depth(-1.0f);
+    clear_depth(raster, -1.0f);
     EXPECT_EQ(raster.depth_offset, 0.0f);
     for (int32_t i = 0; i < depth.count; ++i) ASSERT_EQ(depth.data[i], std::bit_cast<uint32_t>(-1.0f));
-    clear_depth(4.0f);
+    clear_depth(raster, 4.0f);
     EXPECT_EQ(depth.data[depth.count - 1], std::bit_cast<uint32_t>(0.25f));
 }
 
@@ -67,8 +67,8 @@ TEST_F(depth_scheme, nearer_wins_within_a_frame) {
 
 TEST_F(depth_scheme, a_new_frame_passes_wherever_the_last_one_drew) {
     draw_at(0.5f, NEAR_INK);  // as near as a point can be
-    end_frame();
-    begin_drawing();
+    end_frame(raster);
+    begin_drawing(raster);
     draw_at(0.001f, FAR_INK);  // far, but in a later frame
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 200 - 2 * y; ++x) ASSERT_EQ(pixel(x, y), FAR_INK) << x << "," << y;
@@ -79,27 +79,27 @@ TEST_F(depth_scheme, frames_keep_passing_without_clearing) {
         const uint32_t ink = frame_number % 2 ? NEAR_INK : FAR_INK;
         draw_at(frame_number % 2 ? 0.5f : 0.01f, ink);
         ASSERT_EQ(pixel(20, 20), ink) << frame_number;
-        end_frame();
-        end_frame();  // a second end does not raise twice
-        begin_drawing();
-        begin_drawing();
+        end_frame(raster);
+        end_frame(raster);  // a second end does not raise twice
+        begin_drawing(raster);
+        begin_drawing(raster);
     }
     EXPECT_FLOAT_EQ(raster.depth_offset, 50 * 0.5f);
 }
 
 TEST_F(depth_scheme, without_a_new_frame_the_offset_stays) {
     draw_at(0.5f, NEAR_INK);
-    begin_drawing();  // no frame ended
+    begin_drawing(raster);  // no frame ended
     draw_at(0.001f, FAR_INK);
     EXPECT_EQ(pixel(10, 10), NEAR_INK);
     EXPECT_EQ(raster.depth_offset, 0.0f);
 }
 
 TEST_F(depth_scheme, a_new_frame_forgets_the_current_material) {
-    select_material(&rgb);
+    select_material(raster, &rgb);
     EXPECT_EQ(raster.current, &rgb);
-    end_frame();
-    begin_drawing();
+    end_frame(raster);
+    begin_drawing(raster);
     EXPECT_EQ(raster.current, nullptr);
 }
 
@@ -122,13 +122,14 @@ TEST_F(depth_scheme, blends_test_but_leave_the_depth_alone) {
 TEST(depth_target, set_target_zeroes_the_offset_and_step) {
     imagebuffer frame(8, 8);
     depthbuffer depth(8, 8);
-    set_target(frame, depth);
-    set_depth_step(4.0f, 10.0f);
+    raster_state raster;
+    set_target(raster, frame, depth);
+    set_depth_step(raster, 4.0f, 10.0f);
     EXPECT_EQ(raster.depth_step, 0.25f);
-    end_frame();
-    begin_drawing();
+    end_frame(raster);
+    begin_drawing(raster);
     EXPECT_EQ(raster.depth_offset, 0.25f);
-    set_target(frame, depth);
+    set_target(raster, frame, depth);
     EXPECT_EQ(raster.depth_offset, 0.0f);
     EXPECT_EQ(raster.depth_step, 0.0f);
     EXPECT_EQ(raster.pixels, frame.pixels);

@@ -15,6 +15,7 @@ using bk = blend_kind;
 struct materials : ::testing::Test {
     std::unique_ptr<texture> tex = make_texture(8, 8, [](int x, int y) { return uint32_t(x * 8 + y); });
     std::unique_ptr<texture> env = make_texture(8, 8, [](int x, int y) { return uint32_t(x + y * 8); });
+    raster_state raster;
 
     material make(bool lit, bool textured, bool env_mapped, int32_t type, int32_t maps = MIX_BLEND50,
                   int32_t light = MIX_BLEND50) {
@@ -105,7 +106,7 @@ TEST_F(materials, follow_the_mode_table) {
         material m = make(c.lit, c.textured, c.env_mapped, c.type);
         if (!c.draws) {
             EXPECT_EQ(m.triangle, draw_nothing);
-            EXPECT_EQ(select_material(&m), draw_nothing);
+            EXPECT_EQ(select_material(raster, &m), draw_nothing);
             continue;
         }
         EXPECT_EQ(m.span, find_span(c.span));

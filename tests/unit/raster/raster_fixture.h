@@ -10,6 +10,7 @@
 #include "display/texture.h"
 #include "raster/corner3d.h"
 #include "raster/material.h"
+#include "raster/raster_state.h"
 #include "raster/rasterizer.h"
 
 // A texture filled in place, as the loader would leave it: packed pixels, power-of-two sides allowed or not.
@@ -48,10 +49,10 @@ inline corner3D lit_corner(float x, float y, float red, float green, float blue,
 class raster_fixture : public ::testing::Test {
 protected:
     raster_fixture() {
-        set_target(frame, depth);
-        end_frame();
-        begin_drawing();  // forgets any material a previous test left current
-        clear_depth(-1.0f);
+        set_target(raster, frame, depth);
+        end_frame(raster);
+        begin_drawing(raster);  // forgets any material a previous test left current
+        clear_depth(raster, -1.0f);
         frame.clear(0);
     }
 
@@ -59,9 +60,10 @@ protected:
 
     // Draws a with b and c through the material's triangle routine.
     void draw(material& m, const corner3D& a, const corner3D& b, const corner3D& c) {
-        select_material(&m)(&a, &b, &c);
+        select_material(raster, &m)(raster, &a, &b, &c);
     }
 
     imagebuffer frame{320, 240};
     depthbuffer depth{320, 240};
+    raster_state raster;
 };

@@ -58,7 +58,7 @@ TEST_F(rasterizer_state, selecting_loads_the_material_registers) {
     m.trasparency_type = MIX_ALPHA;
     m.mapsmixtype = MIX_ALPHABLEND;
     prepare_material(m);
-    EXPECT_EQ(select_material(&m), m.triangle);
+    EXPECT_EQ(select_material(raster, &m), m.triangle);
     const raster_state& s = raster;
     EXPECT_EQ(s.current, &m);
     EXPECT_EQ(s.span, m.span);
@@ -78,21 +78,21 @@ TEST_F(rasterizer_state, selecting_the_current_material_again_changes_nothing) {
     material m;
     m.texture = tex.get();
     prepare_material(m);
-    select_material(&m);
+    select_material(raster, &m);
     // Registers moved behind the rasterizer's back stay moved: the second selection does no work.
     raster.texels = nullptr;
     raster.span = nullptr;
-    EXPECT_EQ(select_material(&m), m.triangle);
+    EXPECT_EQ(select_material(raster, &m), m.triangle);
     EXPECT_EQ(raster.texels, nullptr);
     EXPECT_EQ(raster.span, nullptr);
 }
 
 TEST_F(rasterizer_state, no_material_selects_the_routine_that_draws_nothing) {
-    EXPECT_EQ(select_material(nullptr), draw_nothing);
+    EXPECT_EQ(select_material(raster, nullptr), draw_nothing);
     material unprepared;
-    EXPECT_EQ(select_material(&unprepared), draw_nothing);
+    EXPECT_EQ(select_material(raster, &unprepared), draw_nothing);
     const corner3D a = corner(0, 0), b = corner(300, 0), c = corner(0, 200);
-    select_material(nullptr)(&a, &b, &c);
+    select_material(raster, nullptr)(raster, &a, &b, &c);
     for (int32_t i = 0; i < frame.count; ++i) ASSERT_EQ(frame.pixels[i], 0u);
 }
 

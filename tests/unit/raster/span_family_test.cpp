@@ -191,8 +191,8 @@ TEST_P(span_family, matches_the_model_of_its_stages) {
 
     imagebuffer frame(W, H);
     depthbuffer depth(W, H);
-    set_target(frame, depth);
-    raster_state& s = raster;
+    raster_state s;
+    set_target(s, frame, depth);
     s.depth_offset = w.offset;
     s.texels = w.tex.data();
     s.u_mask = TEX_W - 1;
@@ -258,7 +258,7 @@ TEST_P(span_family, matches_the_model_of_its_stages) {
         rows.z_step = reg.z_step;
         rows.u_step = reg.du, rows.v_step = reg.dv, rows.env_u_step = reg.deu, rows.env_v_step = reg.dev;
         rows.red_step = reg.dr, rows.green_step = reg.dg, rows.blue_step = reg.db;
-        member.routine(rows);
+        member.routine(s, rows);
 
         for (int y = 0; y < H; ++y) {
             const bool walked = y >= FIRST_ROW && y < FIRST_ROW + ROWS;

@@ -41,7 +41,7 @@ protected:
 
     void reset() {
         frame.clear(0x20);
-        clear_depth(-1.0f);
+        clear_depth(raster, -1.0f);
     }
 
     material rgb;
@@ -87,7 +87,7 @@ class triangle_rows : public triangle, public ::testing::WithParamInterface<rows
 
 // Records the rows the triangle routine hands to the span register.
 std::vector<int> spanned_rows;
-void record_rows(span_rows& rows) {
+void record_rows(const raster_state&, span_rows& rows) {
     for (int32_t row = rows.row; row < rows.end; ++row) spanned_rows.push_back(row);
 }
 
@@ -96,9 +96,9 @@ TEST_P(triangle_rows, round_half_rows_to_even) {
     const rows_case c = GetParam();
     spanned_rows.clear();
     const corner3D a = corner(0, c.top), b = corner(300, c.top), d = corner(0, c.bottom);
-    const triangle_routine routine = select_material(&rgb);
+    const triangle_routine routine = select_material(raster, &rgb);
     raster.span = record_rows;
-    routine(&a, &b, &d);
+    routine(raster, &a, &b, &d);
     std::vector<int> expected;
     for (int row = c.first; row <= c.last; ++row) expected.push_back(row);
     EXPECT_EQ(spanned_rows, expected);
@@ -332,7 +332,7 @@ TEST_F(triangle, survives_wild_corners_with_every_routine) {
     }
     // A triangle with a NaN corner is rejected outright.
     frame.clear(0x20);
-    clear_depth(-1.0f);
+    clear_depth(raster, -1.0f);
     draw_lit(10, 10, nan, 100, 10, 200);
     EXPECT_TRUE(covered().empty());
 }
