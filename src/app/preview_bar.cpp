@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/intro_schedule.h"
 #include "app/preview_timeline.h"
 #include "app/text_drawing.h"
 
@@ -82,7 +81,7 @@ void draw_marker(imagebuffer& bar, const axis& a, double t, int top, int bottom)
     fill_rect(bar, x - 1, top - 1, 3, 1, marker_colour);
 }
 
-void draw_scale(imagebuffer& bar, const axis& a) {
+void draw_scale(imagebuffer& bar, const axis& a, double loop_seconds) {
     for (int s = 0; s <= loop_seconds; s += 10) {
         const int x = a.x_of(s / loop_seconds);
         fill_rect(bar, x, scale_y - 1, 1, 3, label_colour);
@@ -121,7 +120,7 @@ void draw_preview_bar(imagebuffer& bar, const preview_player& player, const prev
     draw_lanes(bar, a, loop_lanes_y, loop_lanes, true);
     draw_coverage(bar, a, loop_coverage_y, player.loop_checkpoint_count(), interval, loop,
                   [&](std::size_t i) { return player.has_loop_checkpoint(i); });
-    draw_scale(bar, a);
+    draw_scale(bar, a, player.loop_seconds());
     if (shown) draw_marker(bar, a, double(loop_frame) / double(loop), loop_lanes_y, loop_coverage_y + 2);
 
     if (p.in_ending() && shown) {

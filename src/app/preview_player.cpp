@@ -15,10 +15,15 @@ int64_t frames_in(double seconds, int32_t fps) { return std::llround(seconds * f
 }  // namespace
 
 preview_player::preview_player(headless_platform& platform, int32_t fps, int64_t interval)
-    : platform_(platform), fps_(fps), interval_(std::max<int64_t>(interval, 1)), loop_frames_(frames_in(loop_seconds, fps)) {}
+    : platform_(platform),
+      fps_(fps),
+      interval_(std::max<int64_t>(interval, 1)),
+      loop_frames_(frames_in(::loop_seconds, fps)),
+      loop_seconds_(::loop_seconds),
+      ending_seconds_(::ending_seconds) {}
 
 int64_t preview_player::ending_frames() const {
-    return ending_last_ >= 0 ? ending_last_ + 1 : frames_in(ending_seconds, fps_);
+    return ending_last_ >= 0 ? ending_last_ + 1 : frames_in(ending_seconds_, fps_);
 }
 
 std::size_t preview_player::checkpoint_bytes() const {
@@ -41,6 +46,10 @@ void preview_player::load(const intro_settings& settings) {
     // A fresh count, as in a run of its own: the clock times of the frames are then the same numbers.
     platform_.set_frames_presented(0);
     show_ = intro_load(platform_, settings);
+    // The show file sets both lengths; a loop that follows the module has its length only once loaded.
+    loop_seconds_ = show_->programme.loop_seconds;
+    ending_seconds_ = show_->programme.ending.seconds;
+    loop_frames_ = std::max<int64_t>(frames_in(loop_seconds_, fps_), 1);
     loop_lanes_ = loop_timeline(show_->programme);
     ending_lanes_ = ending_timeline(show_->programme);
     loop_slots_.resize(static_cast<std::size_t>((loop_frames_ + interval_ - 1) / interval_));
@@ -113,7 +122,7 @@ void preview_player::restore(const cursor& c) {
 
 void preview_player::begin_ending_track(int64_t start) {
     ending_slots_.clear();
-    ending_slots_.resize(std::size_t(frames_in(ending_seconds, fps_) / interval_ + 2));
+    ending_slots_.resize(std::size_t(frames_in(ending_seconds_, fps_) / interval_ + 2));
     ending_start_ = start;
     ending_last_ = -1;
     if (build_at_.ending) build_at_ = cursor{};

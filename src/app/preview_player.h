@@ -64,7 +64,8 @@ public:
     const std::vector<timeline_lane>& ending_lanes() const { return ending_lanes_; }
     int64_t interval() const { return interval_; }
     int64_t loop_frames() const { return loop_frames_; }
-    // The ending's frames: known once a run reached its end, else what its 16 seconds hold.
+    double loop_seconds() const { return loop_seconds_; }
+    // The ending's frames: known once a run reached its end, else what its length holds.
     int64_t ending_frames() const;
     // Whether the checkpoint before loop (or ending) frame i x interval is kept.
     bool has_loop_checkpoint(std::size_t i) const { return i < loop_slots_.size() && loop_slots_[i]; }
@@ -113,6 +114,8 @@ private:
     int32_t fps_;
     int64_t interval_;
     int64_t loop_frames_;
+    double loop_seconds_;
+    double ending_seconds_;
     intro_settings settings_;
 
     slots loop_slots_;
