@@ -89,6 +89,7 @@ bool check_combination(const render_options& o, std::string& error) {
         error = "--legibility takes only --fps and --data";
         return false;
     }
+    if (o.legibility) return true;
     if (o.gallery() && o.scene_mode()) {
         error = "--scene cannot be combined with the effect gallery";
         return false;
