@@ -81,13 +81,22 @@ void draw_marker(imagebuffer& bar, const axis& a, double t, int top, int bottom)
     fill_rect(bar, x - 1, top - 1, 3, 1, marker_colour);
 }
 
+// The smallest step of seconds, from 10 up, that puts at least `pixels` between its marks.
+int scale_step(const axis& a, double loop_seconds, int pixels, int multiple_of) {
+    for (int step : {10, 30, 60, 300, 600, 1800})
+        if (step % multiple_of == 0 && double(a.right - a.left) * step / loop_seconds >= pixels) return step;
+    return 3600;
+}
+
 void draw_scale(imagebuffer& bar, const axis& a, double loop_seconds) {
-    for (int s = 0; s <= loop_seconds; s += 10) {
+    // A mark every 10 s and a label on each where there is room; longer loops take longer steps.
+    const int tick = scale_step(a, loop_seconds, 4, 1);
+    const int label = scale_step(a, loop_seconds, 3 * glyph, tick);
+    for (int s = 0; s <= loop_seconds; s += tick) {
         const int x = a.x_of(s / loop_seconds);
         fill_rect(bar, x, scale_y - 1, 1, 3, label_colour);
-        // Labels every 10 s where there is room, else every 30.
-        if ((a.right - a.left) / 9 >= 3 * glyph || s % 30 == 0) {
-            char text[8];
+        if (s % label == 0) {
+            char text[16];
             std::snprintf(text, sizeof text, "%d", s);
             const int w = int(std::char_traits<char>::length(text)) * glyph;
             draw_text(bar, std::clamp(x - w / 2, a.left, a.right - w), scale_y + 2, text, label_colour);

@@ -44,7 +44,7 @@ bool printable(std::string_view s) {
     return true;
 }
 
-std::string quoted(std::string_view s) {
+std::string in_quotes(std::string_view s) {
     std::string out(1, '\'');
     out.append(s);
     out += '\'';
@@ -70,9 +70,9 @@ public:
             bool found = false;
             for (std::string_view k : known) found = found || k == key.str();
             if (!found)
-                problem(where(key.source()), "unknown key " + quoted(key.str()) + " in " + std::string(context) +
+                problem(where(key.source()), "unknown key " + in_quotes(key.str()) + " in " + std::string(context) +
                                                  " (the nearest known key is " +
-                                                 quoted(nearest_word(key.str(), known)) + ")");
+                                                 in_quotes(nearest_word(key.str(), known)) + ")");
         }
     }
 
@@ -91,12 +91,12 @@ public:
         if (!node) return tables;
         const toml::array* array = node->as_array();
         if (!array) {
-            problem(*node, quoted(key) + " must be written as [[" + std::string(key) + "]] tables");
+            problem(*node, in_quotes(key) + " must be written as [[" + std::string(key) + "]] tables");
             return tables;
         }
         for (const toml::node& item : *array) {
             if (const toml::table* t = item.as_table()) tables.push_back(t);
-            else problem(item, "every " + quoted(key) + " must be a table");
+            else problem(item, "every " + in_quotes(key) + " must be a table");
         }
         return tables;
     }
@@ -104,7 +104,7 @@ public:
     std::optional<double> number(const toml::node& node, std::string_view name) {
         if (const auto v = node.value_exact<double>()) return *v;
         if (const auto v = node.value_exact<int64_t>()) return static_cast<double>(*v);
-        problem(node, quoted(name) + " must be a number");
+        problem(node, in_quotes(name) + " must be a number");
         return std::nullopt;
     }
 
@@ -116,7 +116,7 @@ public:
         const std::optional<double> v = number(*node, key);
         if (!v) return;
         if (!(*v >= low && *v <= high)) {
-            problem(*node, quoted(key) + " is " + number_text(*v) + ", outside " + number_text(low) + " to " +
+            problem(*node, in_quotes(key) + " is " + number_text(*v) + ", outside " + number_text(low) + " to " +
                                number_text(high));
             return;
         }
@@ -129,11 +129,11 @@ public:
         if (!node) return;
         const std::optional<int64_t> v = node->value_exact<int64_t>();
         if (!v) {
-            problem(*node, quoted(key) + " must be a whole number");
+            problem(*node, in_quotes(key) + " must be a whole number");
             return;
         }
         if (*v < low || *v > high) {
-            problem(*node, quoted(key) + " is " + std::to_string(*v) + ", outside " + std::to_string(low) + " to " +
+            problem(*node, in_quotes(key) + " is " + std::to_string(*v) + ", outside " + std::to_string(low) + " to " +
                                std::to_string(high));
             return;
         }
@@ -144,7 +144,7 @@ public:
         const toml::node* node = t.get(key);
         if (!node) return;
         if (const auto v = node->value_exact<bool>()) out = *v;
-        else problem(*node, quoted(key) + " must be true or false");
+        else problem(*node, in_quotes(key) + " must be true or false");
     }
 
     // A file name in the data folder: no folders, nothing that leaves it.
@@ -153,12 +153,12 @@ public:
         if (!node) return;
         const std::optional<std::string> v = node->value_exact<std::string>();
         if (!v) {
-            problem(*node, quoted(key) + " must be a file name in quotes");
+            problem(*node, in_quotes(key) + " must be a file name in quotes");
             return;
         }
         if (v->empty() || v->find('/') != std::string::npos || v->find('\\') != std::string::npos ||
             *v == "." || *v == ".." || !printable(*v)) {
-            problem(*node, quoted(key) + " must name a file in the data folder itself, not " + quoted(*v));
+            problem(*node, in_quotes(key) + " must name a file in the data folder itself, not " + in_quotes(*v));
             return;
         }
         out = {*v, where(node->source())};
@@ -186,9 +186,9 @@ public:
                 ++i;
             }
         std::string list;
-        for (std::string_view n : names) list += (list.empty() ? "" : ", ") + quoted(n);
-        problem(*node, quoted(key) + " must be one of " + list +
-                           (v ? " (the nearest is " + quoted(nearest_word(*v, names)) + ")" : ""));
+        for (std::string_view n : names) list += (list.empty() ? "" : ", ") + in_quotes(n);
+        problem(*node, in_quotes(key) + " must be one of " + list +
+                           (v ? " (the nearest is " + in_quotes(nearest_word(*v, names)) + ")" : ""));
     }
 
     // A window [start, end] within its clock's [0, 1].
@@ -227,11 +227,11 @@ public:
         const std::optional<int64_t> px = a && a->size() == 2 ? a->get(0)->value_exact<int64_t>() : std::nullopt;
         const std::optional<int64_t> py = a && a->size() == 2 ? a->get(1)->value_exact<int64_t>() : std::nullopt;
         if (!px || !py) {
-            problem(*node, quoted(key) + " must be [x, y] in whole pixels");
+            problem(*node, in_quotes(key) + " must be [x, y] in whole pixels");
             return;
         }
         if (*px < x_low || *px > x_high || *py < y_low || *py > y_high) {
-            problem(*node, quoted(key) + " [" + std::to_string(*px) + ", " + std::to_string(*py) +
+            problem(*node, in_quotes(key) + " [" + std::to_string(*px) + ", " + std::to_string(*py) +
                                "] is outside x " + std::to_string(x_low) + " to " + std::to_string(x_high) + ", y " +
                                std::to_string(y_low) + " to " + std::to_string(y_high));
             return;
@@ -273,7 +273,7 @@ public:
     bool row_text(const toml::node& node, std::string_view text, std::size_t limit) {
         bool good = true;
         if (text.size() > limit) {
-            problem(node, "row " + quoted(text) + " has " + std::to_string(text.size()) + " characters, more than " +
+            problem(node, "row " + in_quotes(text) + " has " + std::to_string(text.size()) + " characters, more than " +
                               std::to_string(limit));
             good = false;
         }
@@ -283,7 +283,7 @@ public:
             char shown[16];
             if (c >= 0x21 && c < 0x7F) std::snprintf(shown, sizeof shown, "'%c'", ch);
             else std::snprintf(shown, sizeof shown, "byte 0x%02X", c);
-            problem(node, "row " + quoted(text) + " has " + shown + ", a character the font does not have");
+            problem(node, "row " + in_quotes(text) + " has " + shown + ", a character the font does not have");
             good = false;
             break;
         }
@@ -392,7 +392,7 @@ public:
         // Settings that belong to another effect are named as such.
         const auto only_for = [&](std::string_view key, layer_effect e, std::string_view name) {
             if (const toml::node* n = t.get(key); n && l.effect != e)
-                problem(*n, quoted(key) + " is a setting of " + std::string(name) + " only");
+                problem(*n, in_quotes(key) + " is a setting of " + std::string(name) + " only");
         };
         only_for("centre", layer_effect::blur2D, "blur2D");
         only_for("strength", layer_effect::blur2D, "blur2D");

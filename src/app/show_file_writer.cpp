@@ -32,7 +32,7 @@ std::string colour(uint32_t c) {
 }
 
 // A TOML basic string.
-std::string quoted(std::string_view s) {
+std::string toml_string(std::string_view s) {
     std::string out = "\"";
     for (char ch : s) {
         if (ch == '"' || ch == '\\') out += '\\';
@@ -50,7 +50,7 @@ void line(std::string& out, std::string_view setting, std::string_view comment) 
 }
 
 void arrival(std::string& out, const show_arrival& a, const char* clock) {
-    line(out, "picture = " + quoted(a.picture.name), "PNG, JPEG or PCX in the data folder");
+    line(out, "picture = " + toml_string(a.picture.name), "PNG, JPEG or PCX in the data folder");
     line(out, "centre = [" + std::to_string(a.x) + ", " + std::to_string(a.y) + "]", "where its centre lands, in frame pixels");
     line(out, "split = " + number(a.split), "share of the window the spinning outline takes (0 to 1)");
     line(out, std::string("reverse = ") + (a.reverse ? "true" : "false"), "true: the outline turns the other way");
@@ -67,20 +67,20 @@ std::string write_show_file(const show_programme& p) {
            "# Pictures, the scene and the module are files in this folder.\n\n";
     out += "[loop]\n";
     line(out, "seconds = " + number(p.loop_seconds), "the loop's length; the module should last as long");
-    line(out, "module = " + quoted(p.module), "the music, a tracker module");
+    line(out, "module = " + toml_string(p.module), "the music, a tracker module");
     out += "\n[scene]\n";
-    line(out, "base = " + quoted(p.scene), "the scene's files: BASE.Q3D with its .QXM, .QXL... scripts");
+    line(out, "base = " + toml_string(p.scene), "the scene's files: BASE.Q3D with its .QXM, .QXL... scripts");
     line(out, "repeats = " + std::to_string(p.scene_repeats), "its animation plays this many times a loop");
     out += "\n[bump]\n";
     line(out, std::string("enabled = ") + (p.bump ? "true" : "false"), "emboss the scene and light it");
-    line(out, "light_map = " + quoted(p.light_map.name), "the light, 320 wide, at most 240 high");
+    line(out, "light_map = " + toml_string(p.light_map.name), "the light, 320 wide, at most 240 high");
     out += "\n[bars]\n";
-    line(out, "top = " + quoted(p.top_bar.name), "letterbox bar above the band, 320 wide");
-    line(out, "bottom = " + quoted(p.bottom_bar.name), "letterbox bar below it, 320 wide");
+    line(out, "top = " + toml_string(p.top_bar.name), "letterbox bar above the band, 320 wide");
+    line(out, "bottom = " + toml_string(p.bottom_bar.name), "letterbox bar below it, 320 wide");
     for (const show_scroller& s : p.scrollers) {
         out += "\n# Framed text rising from the foot of the band between the bars.\n[[scroller]]\n";
         line(out, "window = " + window(s.window), "of the loop");
-        line(out, "align = " + quoted(align_names[s.alignment - 4]), "left, centre or right");
+        line(out, "align = " + toml_string(align_names[s.alignment - 4]), "left, centre or right");
         line(out, "rise = " + number(s.rise), "share of the window the text takes to rise");
         line(out, std::string("box = ") + (s.box ? "true" : "false"), "frame the rows in a box (rows of at most 19 characters)");
         line(out, "top_colour = " + colour(s.top_colour), "the box's top border");
@@ -88,7 +88,7 @@ std::string write_show_file(const show_programme& p) {
         line(out, "blank_lines = " + std::to_string(s.blank_lines), "empty lines under the text: it rests this high");
         out += "# [\"TEXT\", colour]: capitals, digits, punctuation, a-z (the font's small letters), [ \\ ] _\n";
         out += "rows = [\n";
-        for (const show_row& r : s.rows) out += "  [" + quoted(r.text) + ", " + colour(r.colour) + "],\n";
+        for (const show_row& r : s.rows) out += "  [" + toml_string(r.text) + ", " + colour(r.colour) + "],\n";
         out += "]\n";
     }
     for (const show_arrival& a : p.logos) {
@@ -101,9 +101,9 @@ std::string write_show_file(const show_programme& p) {
     }
     for (const show_layer& l : p.layers) {
         out += "\n# An effect of the library as a layer.\n[[layer]]\n";
-        line(out, "effect = " + quoted(effect_names[int(l.effect)]), "which effect");
+        line(out, "effect = " + toml_string(effect_names[int(l.effect)]), "which effect");
         line(out, "window = " + window(l.window), "of the loop");
-        line(out, "after = " + quoted(step_names[int(l.after)]), "drawn after: scene, bump, scrollers, logos or flashes");
+        line(out, "after = " + toml_string(step_names[int(l.after)]), "drawn after: scene, bump, scrollers, logos or flashes");
         if (l.effect == layer_effect::blur2D) {
             line(out, "centre = [" + number(l.centre_x) + ", " + number(l.centre_y) + "]", "where the streaks run to");
             line(out, "strength = " + number(l.strength), "share of the way each pixel mixes toward it (0 to 1)");
@@ -114,9 +114,9 @@ std::string write_show_file(const show_programme& p) {
                      std::to_string(l.feedback[2]) + "]",
                  "trail of blue, green, red: 0 none, 1 to 31 longer");
         if (l.effect == layer_effect::picture2D) {
-            line(out, "picture = " + quoted(l.picture.name), "PNG, JPEG or PCX in the data folder");
+            line(out, "picture = " + toml_string(l.picture.name), "PNG, JPEG or PCX in the data folder");
             const char* blend = (l.flags & 0x10) ? "add" : (l.flags & 0x20) ? "half" : "copy";
-            line(out, "blend = " + quoted(blend), "copy, half (50 % mix) or add");
+            line(out, "blend = " + toml_string(blend), "copy, half (50 % mix) or add");
             std::string keys = "keys = [";
             for (std::size_t i = 0; i < l.keys.size(); ++i) {
                 const show_key& k = l.keys[i];
@@ -140,7 +140,7 @@ std::string write_show_file(const show_programme& p) {
     }
     for (const show_word& w : e.words) {
         out += "\n# A word added onto the frame.\n[[ending.word]]\n";
-        line(out, "picture = " + quoted(w.picture.name), "PNG, JPEG or PCX in the data folder");
+        line(out, "picture = " + toml_string(w.picture.name), "PNG, JPEG or PCX in the data folder");
         line(out, "at = [" + std::to_string(w.x) + ", " + std::to_string(w.y) + "]", "its top-left corner in the frame");
         line(out, "window = " + window(w.window), "of the ending");
     }

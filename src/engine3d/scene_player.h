@@ -79,6 +79,11 @@ public:
     scene_camera* select_camera(float t);
 
 private:
+    // A scene draws only with a context: the effect's own init() and render(t), which draw nothing, stay
+    // out of reach through a scene_player.
+    using effect::init;
+    using effect::render;
+
     double previous_fraction_ = 0.0;  // of the window, at the last render: a smaller one starts a new pass
 
     void update_depth_phase(raster_state& raster, double f);
