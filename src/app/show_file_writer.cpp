@@ -41,7 +41,14 @@ std::string toml_string(std::string_view s) {
     return out + "\"";
 }
 
-std::string window(const show_window& w) { return "[" + number(w.start) + ", " + number(w.end) + "]"; }
+std::string window(const show_window& w) {
+    std::string out = "[";
+    out += number(w.start);
+    out += ", ";
+    out += number(w.end);
+    out += "]";
+    return out;
+}
 
 void line(std::string& out, std::string_view setting, std::string_view comment) {
     std::string s(setting);
