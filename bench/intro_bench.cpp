@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 
+#include "base/fatal_error.h"
 #include "app/headless_platform.h"
 #include "app/intro.h"
 #include "app/intro_objects.h"
@@ -20,7 +21,7 @@ bool loaded = false;
 void load_show() {
     intro_settings settings;
     settings.data_dir = default_data_dir();
-    intro_load(show_platform_once(), settings);
+    stop_on(intro_load(show_platform_once(), settings));
     loaded = true;
 }
 

@@ -16,6 +16,7 @@
 #include <random>
 #include <vector>
 
+#include "base/fatal_error.h"
 #include "display/imagebuffer.h"
 #include "display/texture.h"
 #include "raster/corner3d.h"
@@ -106,7 +107,7 @@ public:
         material_.texture = &tex_;
         material_.flags = MATERIAL_TEXTURED | MATERIAL_TRANSPARENT;
         material_.trasparency_type = MIX_ADD;
-        prepare_material(material_);
+        stop_on(prepare_material(material_));
         set_target(frame_, depth_);
         set_depth_step(1.0f, 100.0f);
         clear_depth(-1.0f);

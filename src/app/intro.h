@@ -1,11 +1,14 @@
 #pragma once
 #include "app/intro_platform.h"
+#include "base/load_failure.h"
 
 // The show. intro_load once, when the surroundings exist; then, for every idle turn of the main loop,
 // intro_loop_turn until the viewer asks to quit; then intro_ending once.
 
-// Loads and configures everything and starts the clock and the music. Every failure is fatal.
-void intro_load(intro_platform& platform, const intro_settings& settings);
+// Loads and configures everything and starts the clock and the music. Returns every failure, each naming
+// its file; a broken file does not keep the files after it from being read. A show that failed is not
+// started: neither its clock nor its music runs, and it is not to be played.
+load_report intro_load(intro_platform& platform, const intro_settings& settings);
 
 // Draws and presents one frame of the 90-second loop at the demo time, then advances the demo time.
 void intro_frame();

@@ -27,7 +27,7 @@ std::size_t preview_player::checkpoint_bytes() const {
     return n;
 }
 
-void preview_player::load(const intro_settings& settings) {
+load_report preview_player::load(const intro_settings& settings) {
     settings_ = settings;
     loop_slots_.clear();
     ending_slots_.clear();
@@ -38,17 +38,20 @@ void preview_player::load(const intro_settings& settings) {
 
     // A fresh count, as in a run of its own: the clock times of the frames are then the same numbers.
     platform_.set_frames_presented(0);
-    intro_load(platform_, settings);
+    load_report report = intro_load(platform_, settings);
+    if (report.failed()) return report;
     loop_slots_.resize(static_cast<std::size_t>((loop_frames_ + interval_ - 1) / interval_));
     live_at_ = cursor{false, 0, 0};
     keep_checkpoint();
+    return report;
 }
 
-void preview_player::reload(const intro_settings& settings) {
+load_report preview_player::reload(const intro_settings& settings) {
     const preview_position target = waiting_ ? *waiting_ : shown_;
     const bool had = has_shown_ || waiting_;
-    load(settings);
-    if (had) seek(target);
+    load_report report = load(settings);
+    if (!report.failed() && had) seek(target);
+    return report;
 }
 
 preview_position preview_player::clamp(preview_position p) const {

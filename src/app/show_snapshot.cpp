@@ -33,5 +33,6 @@ void restore_show(const show_snapshot& from) {
     if (!show_settings.sound_off) show_platform->sound_set_master_volume(from.master_volume);
     std::copy(from.frame.begin(), from.frame.end(), frame_buffer->pixels);
     std::copy(from.layer.begin(), from.layer.end(), layer_buffer->pixels);
-    scene.restore_state(from.scene);
+    if (!scene.restore_state(from.scene))
+        fatal_error(error_owner(), "restore_show: the saved scene state is not the show's scene");
 }

@@ -32,7 +32,7 @@ class scene_player : public effect {
 public:
     scene_player();
 
-    void init() override;
+    load_failure init() override;
     void render(double t) override;
 
     // Tables filled by the loader. Cameras and lights are reserved to their capacity so that records
@@ -64,9 +64,10 @@ public:
     int32_t particle_reserve = 0;  // particles of the systems linked so far
 
     // Saves what the next frame depends on; restoring it later (with the same scene loaded) makes the
-    // next frame the one that followed the save. Both reuse the snapshot's storage.
+    // next frame the one that followed the save. Both reuse the snapshot's storage. A snapshot of another
+    // scene is refused: false (what was restored before the refusal is not undone).
     void save_state(scene_snapshot& into) const;
-    void restore_state(const scene_snapshot& from);
+    bool restore_state(const scene_snapshot& from);
 
     material* builtin_flat();
     material* builtin_rgb();
@@ -82,7 +83,7 @@ private:
 
     void update_depth_phase(double f);
     void restart_stamps();
-    void prepare_materials();
-    void link_objects();
+    load_failure prepare_materials();
+    load_failure link_objects();
     void draw_batches();
 };

@@ -44,7 +44,15 @@ void run_data_check(const std::string& dir, bool sound_off) {
     settings.full_screen = false;
     settings.sound_off = sound_off;
     settings.data_dir = dir;
-    intro_load(platform, settings);
+    const load_report report = intro_load(platform, settings);
+    if (report.failed()) {
+        // Every problem on a line of its own, as the message box would show it.
+        for (const load_failure& failure : report.failures) std::fprintf(stderr, "QX-Debug: %s\n", failure.message.c_str());
+        std::fprintf(stderr, "%s: %zu problem%s\n", dir.c_str(), report.failures.size(),
+                     report.failures.size() == 1 ? "" : "s");
+        std::fflush(stderr);
+        std::exit(1);
+    }
     intro_loop_turn();
     std::printf("%s: the show loads and draws\n", dir.c_str());
     std::fflush(stdout);

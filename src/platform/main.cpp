@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
 
     static carnival_platform platform(chosen, sound_off);
     platform.open_window();
-    intro_load(platform, settings);
+    stop_on(intro_load(platform, settings));
     test_trace("loaded data=%s sound=%d", settings.data_dir.c_str(), sound_off ? 0 : 1);
     run_main_loop(platform, {&intro_loop_turn, &intro_ending, &intro_average_fps});
 }

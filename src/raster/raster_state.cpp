@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 
-#include "base/fatal_error.h"
 #include "display/imagebuffer.h"
 #include "raster/rasterizer.h"
 
@@ -57,12 +56,12 @@ void save_depth(depth_snapshot& into) {
     into.frame_ended = raster.frame_ended;
 }
 
-void restore_depth(const depth_snapshot& from) {
-    if (from.values.size() != static_cast<std::size_t>(raster.depth_count))
-        fatal_error(error_owner(), "restore_depth: the saved depth buffer is not the target's size");
+bool restore_depth(const depth_snapshot& from) {
+    if (from.values.size() != static_cast<std::size_t>(raster.depth_count)) return false;
     std::copy(from.values.begin(), from.values.end(), raster.depth);
     raster.depth_offset = from.offset;
     raster.depth_step = from.step;
     raster.frame_ended = from.frame_ended;
     raster.current = nullptr;
+    return true;
 }

@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "support/failure_text.h"
 #include "allocation_count.h"
 #include "fx2d/Mosaic2D.h"
 #include "fx2d/Rainbow2D.h"
@@ -28,7 +29,7 @@ long frame_allocations(Setup setup) {
     Effect fx;
     fx.set_imagebuffer(&target);
     setup(fx, second);
-    fx.init();
+    EXPECT_EQ(failure_text(fx.init()), "");
     const long before = allocations_so_far();
     for (int frame = 0; frame < 30; ++frame) fx.render(frame / 30.0);
     return allocations_so_far() - before;
@@ -65,7 +66,7 @@ TEST(EffectAllocation, PathsAllocateNothing) {
         path.rotate_path(160, 120, float(frame * 7));
         draw_path(path, 200, 255, 255, 255, target);
         draw_path_aa(path, 200, 255, 255, 255, target);
-        tomato2D::blur_image(target, copy);
+        EXPECT_EQ(failure_text(tomato2D::blur_image(target, copy)), "");
     }
     EXPECT_EQ(allocations_so_far() - before, 0);
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/failure_text.h"
 #include "display/imagebuffer.h"
 #include "display/jpeg_reader.h"
 #include "display/texture.h"
@@ -55,9 +56,9 @@ struct loaded_scene {
         enter_other_folder();
         set_target(frame, depth);
         scene.set_imagebuffer(&frame);
-        load_scene(scene, (data_folder / "marelo").string().c_str());
+        EXPECT_EQ(failure_text(load_scene(scene, (data_folder / "marelo").string().c_str())), "");
         scene.set_time(0, 1);
-        scene.init();
+        EXPECT_EQ(failure_text(scene.init()), "");
         math_init();
     }
 };
@@ -89,7 +90,7 @@ TEST(scene_files, scripts_name_power_of_two_pictures_inside_the_data_folder) {
         EXPECT_LE(name.size(), script_token::capacity);
         EXPECT_EQ(name.find('/'), std::string::npos) << "pictures lie beside the scene";
         texture p;
-        ASSERT_EQ(p.load((data_folder / name).string().c_str(), 2), 0);
+        ASSERT_EQ(p.load((data_folder / name).string().c_str(), 2, "missing").message, "");
         EXPECT_TRUE(std::has_single_bit(static_cast<unsigned>(p.width)) && std::has_single_bit(static_cast<unsigned>(p.height)));
         EXPECT_LE(std::max(p.width, p.height), 256) << "textures stay small so the show loads quickly";
     }

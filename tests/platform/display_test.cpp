@@ -1,5 +1,6 @@
 #include "platform/display.h"
 
+#include "support/failure_text.h"
 #include "app/find_mode.h"
 #include "display/imagebuffer.h"
 #include "raster/rasterizer.h"
@@ -169,7 +170,7 @@ TEST_F(display_fixture, HandsTheBuffersToTheRasterizer) {
     depthbuffer stale_depth(8, 8);
     set_target(stale_frame, stale_depth);
     material rgb = rgb_material();
-    prepare_material(rgb);
+    EXPECT_EQ(failure_text(prepare_material(rgb)), "");
     begin_drawing();
     select_material(&rgb);
 

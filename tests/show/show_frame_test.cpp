@@ -96,12 +96,36 @@ TEST(ShowFrame, MissingTopBarLetsTheBandReachTheTop) {
     EXPECT_EQ(rows_of(frame, 0, frame.height - bottom), rows_of(*layer_buffer, 0, frame.height - bottom));
 }
 
-TEST(ShowFrame, BarNarrowerThanTheFrameIsFatal) {
+TEST(ShowFrame, BarNarrowerThanTheFrameFails) {
     data_folder_without data({"barra2.jpg"});
     write_test_jpeg(data.path() + "/barra2.jpg", 100, 30);
     headless_platform platform(60);
-    EXPECT_EXIT(intro_load(platform, show_settings_for(data.path())), testing::ExitedWithCode(1),
-                "barra2.jpg is not as wide as the frame");
+    const load_report report = intro_load(platform, show_settings_for(data.path()));
+    ASSERT_EQ(report.failures.size(), 1u);
+    EXPECT_NE(report.first().message.find("barra2.jpg is not as wide as the frame"), std::string::npos);
+}
+
+// One load names every broken file, each with its reason, in the order the show reads them; the files
+// between them still load.
+TEST(ShowFrame, EveryBrokenFileIsNamed) {
+    data_folder_without data({"logo_pz.png", "marelo.QXL"});
+    std::FILE* logo = std::fopen((data.path() + "/logo_pz.png").c_str(), "wb");
+    ASSERT_NE(logo, nullptr);
+    std::fputs("not a picture", logo);
+    std::fclose(logo);
+    std::FILE* lights = std::fopen((data.path() + "/marelo.QXL").c_str(), "wb");
+    ASSERT_NE(lights, nullptr);
+    std::fputs("light \"lamp_warm\" { texture = \"no_such_flare.jpg\"; }", lights);
+    std::fclose(lights);
+    headless_platform platform(60);
+    const load_report report = intro_load(platform, show_settings_for(data.path()));
+    ASSERT_EQ(report.failures.size(), 2u);
+    EXPECT_EQ(report.failures[0].message,
+              "QXL script loader error: texture(flare) file not found! (" + data.path() + "/no_such_flare.jpg)");
+    EXPECT_FALSE(report.failures[0].logged);
+    EXPECT_EQ(report.failures[1].message,
+              "PNG Texture reader: setjmp() failed! (" + data.path() + "/logo_pz.png)");
+    EXPECT_TRUE(report.failures[1].logged);
 }
 
 // At t = 0.25 the first scroller (window end included) and the first loop flash are both drawn; at

@@ -41,8 +41,9 @@ public:
     void sound_set_master_volume(int volume) override;
 };
 
-// Loads the show; each load starts from freshly constructed show objects, so tests may share a process.
-#define LOAD_SHOW(platform, settings) intro_load(platform, settings)
+// Loads the show, which must load; each load starts from freshly constructed show objects, so tests may
+// share a process.
+#define LOAD_SHOW(platform, settings) EXPECT_EQ(intro_load(platform, settings).first().message, "")
 
 // Settings that read the generated data (or another folder).
 intro_settings show_settings_for(const std::string& data_dir, bool sound_off = false);

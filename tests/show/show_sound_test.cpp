@@ -54,13 +54,16 @@ struct sound_failure {
     const char* message;
 };
 
-TEST(ShowSound, FailuresToStartTheMusicAreFatal) {
+TEST(ShowSound, FailuresToStartTheMusicAreReturned) {
     for (const sound_failure f : {sound_failure{true, false, "FMOD init error"},
                                   sound_failure{false, true, "FMOD error: file del modulo non presente"}}) {
         recording_platform platform(fps);
         platform.refuse_all_inits = f.refuse_inits;
         platform.refuse_song = f.refuse_song;
-        EXPECT_EXIT(intro_load(platform, show_settings_for(show_data_dir())), testing::ExitedWithCode(1), f.message);
+        const load_report report = intro_load(platform, show_settings_for(show_data_dir()));
+        ASSERT_EQ(report.failures.size(), 1u) << f.message;
+        EXPECT_EQ(report.first().message.rfind(f.message, 0), 0u) << report.first().message;
+        EXPECT_EQ(platform.plays, 0);  // a show that failed does not start its music
     }
 }
 

@@ -53,7 +53,7 @@ void render(const scratch_folder& folder, const std::string& args, rendered& out
     std::filesystem::remove(png);
     const run_result run = run_program(CARNIVAL_RENDER, "--scene " + folder / "cube" + " " + args + " -o " + png);
     ASSERT_EQ(run.status, 0) << run.output;
-    ASSERT_EQ(out.picture.load(png.c_str(), 2), 0);
+    ASSERT_EQ(out.picture.load(png.c_str(), 2, "missing").message, "");
     ASSERT_EQ(out.picture.width, 320);
     ASSERT_EQ(out.picture.height, 240);
 }

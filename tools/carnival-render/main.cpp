@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/fatal_error.h"
 #include "app/headless_platform.h"
 #include "app/intro.h"
 #include "base/program_folder.h"
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
     intro_settings settings;
     settings.data_dir = options.data_dir.empty() ? default_data_dir() : options.data_dir;
     const auto load_start = std::chrono::steady_clock::now();
-    intro_load(platform, settings);
+    stop_on(intro_load(platform, settings));
     if (capturing(options)) {
         show_capture capture(platform, plan, options);
         if (!capture.start(settings.width, settings.height, error)) fail(error);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/fatal_error.h"
 #include "base/data_file.h"
 #include "display/imagebuffer.h"
 #include "engine3d/math_init.h"
@@ -53,9 +54,9 @@ int run_scene(const render_options& options) {
     scene_player scene;
     scene.set_imagebuffer(&frame);
     const auto load_start = std::chrono::steady_clock::now();
-    load_scene(scene, options.scene.c_str());
+    stop_on(load_scene(scene, options.scene.c_str()));
     scene.set_time(0, 1);
-    scene.init();
+    stop_on(scene.init());
     add_framing_camera(scene);
     const auto frames_start = std::chrono::steady_clock::now();
     // The machine may be shared: the processor time the frames took says more than the clock.

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/fatal_error.h"
 #include "app/headless_platform.h"
 #include "app/intro.h"
 #include "base/program_folder.h"
@@ -108,7 +109,7 @@ int main(int argc, char** argv) {
 
     intro_settings settings;
     settings.data_dir = data_dir;
-    intro_load(platform, settings);
+    stop_on(intro_load(platform, settings));
     std::printf("carnival-soak: %.2f hours at %d fps: %lld frames; after loading %ld kB resident\n", hours, fps,
                 static_cast<long long>(total_frames), status_kb("VmRSS"));
     std::fflush(stdout);

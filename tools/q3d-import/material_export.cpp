@@ -74,7 +74,7 @@ bool read_texture(const import_context& context, const std::string& path, rgba_p
                                            ? std::filesystem::path(relative)
                                            : context.model_folder / relative;
     std::vector<uint8_t> bytes;
-    if (read_whole_file(file.string().c_str(), bytes) != file_read::ok) {
+    if (load_whole_file(file.string().c_str(), bytes) != file_read::ok) {
         why = "cannot read " + file.string();
         return false;
     }

@@ -164,7 +164,7 @@ TEST(script_reader, WalkOfEveryPrefixEnds) {
 }
 
 TEST(script_reader, MissingFileIsFatal) {
-    EXPECT_EXIT(allocQXM("/nonexistent/scene.QXM"), testing::ExitedWithCode(1), "allocQXM : File QXM non trovato");
+    EXPECT_TRUE(fails_with(allocQXM("/nonexistent/scene.QXM"), "allocQXM : File QXM non trovato"));
 }
 
 TEST(script_reader, ReadsAndCleansAFile) {
