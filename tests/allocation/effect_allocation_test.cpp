@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "support/failure_text.h"
+#include "failure_text.h"
 #include "allocation_count.h"
 #include "fx2d/Mosaic2D.h"
 #include "fx2d/Rainbow2D.h"

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "support/failure_text.h"
+#include "failure_text.h"
 #include "engine3d/math_init.h"
 #include "formats/q3d_loader.h"
 #include "raster/rasterizer.h"

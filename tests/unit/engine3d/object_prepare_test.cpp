@@ -47,7 +47,7 @@ TEST_P(CubeNormals, SmoothingGroupsDecideTheNormalCount) {
     std::vector<material> none;
     mesh_object cube;
     build_cube(cube, none, GetParam().masks);
-    ASSERT_EQ(cube.prepare(), 0);
+    ASSERT_EQ(cube.prepare().message, "");
     EXPECT_EQ(cube.normals.size(), GetParam().normals);
     EXPECT_EQ(cube.corners.size(), 36u);
     for (const face3D& f : cube.faces) {
@@ -176,7 +176,7 @@ TEST(MeshPrepare, FaceGeometry) {
 TEST(MeshPrepare, NoVerticesMeansRadiusMinusOne) {
     mesh_object o;
     o.bounding_radius = 5.0f;
-    EXPECT_EQ(o.prepare(), 0);
+    EXPECT_EQ(o.prepare().message, "");
     EXPECT_FLOAT_EQ(o.bounding_radius, -1.0f);
 }
 

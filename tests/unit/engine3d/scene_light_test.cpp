@@ -110,7 +110,7 @@ TEST(Camera, PrepareHalvesTheFieldOfViewAndSizesTheScreen) {
     c.fov_track.keys = {k};
     c.fov_track.count = 1;
     imagebuffer odd(321, 241);
-    EXPECT_EQ(failure_text(c.prepare(odd)), "");
+    c.prepare(odd);
     EXPECT_NEAR(c.half_fov, 0.7853982f, 1e-6f);
     EXPECT_NEAR(c.fov_tangent, 1.0f, 1e-6f);
     EXPECT_NEAR(c.planes[0].x, 0.7071068f, 1e-6f);
@@ -138,7 +138,7 @@ TEST_P(CameraView, LooksFromPositionToTarget) {
     c.half_fov = 0.7853982f;
     c.fov_tangent = 1.0f;
     imagebuffer screen(320, 240);
-    EXPECT_EQ(failure_text(c.prepare(screen)), "");
+    c.prepare(screen);
     c.update(0.0f);
     vector3D v;
     matrix_transform_point(v, c.view, p.point);

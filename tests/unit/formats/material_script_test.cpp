@@ -193,7 +193,10 @@ TEST(material_script, Failures) {
         {"trasparency_type = \"/nonexistent/a.png\";", "QXM script loader error: Alpha map file not found!"},
         {"texture = \"/a/folder/name/that/is/too/long.png\";", "longer than 29 characters"},
     };
-    for (auto c : cases) EXPECT_TRUE(fails_with(one(c.settings), c.message)) << c.settings;
+    for (auto c : cases) {
+        scene_player scene;
+        EXPECT_TRUE(fails_with(try_run(scene, "material \"m\" {" + std::string(c.settings) + "}"), c.message)) << c.settings;
+    }
     scene_player scene;
     EXPECT_TRUE(fails_with(try_run(scene, "material \"a name that is thirty chars long\" {}"), "longer than 29 characters"));
     EXPECT_TRUE(fails_with(load_material_script("/nonexistent/m.QXM", scene), "allocQXM : File QXM non trovato"));

@@ -25,7 +25,7 @@ struct fourteen_lines {
         target.clear(0);
         s.set_imagebuffer(&target);
         EXPECT_EQ(failure_text(s.set_height_parameters(200, 30, 0, 0, 3, 4, 0.05f)), "");
-        for (uint32_t k = 0; k < 14; ++k) s.add_line(kSolid, k + 1);
+        for (uint32_t k = 0; k < 14; ++k) EXPECT_EQ(s.add_line(kSolid, k + 1).message, "");
         EXPECT_EQ(failure_text(s.init()), "");
     }
 };
@@ -196,7 +196,7 @@ TEST(TextScroller2D, LongLinesAndBandsOutsideAreClipped) {
     TextScroller2D s;
     s.set_imagebuffer(&small);
     EXPECT_EQ(failure_text(s.set_height_parameters(5, 100000, 0, 0, 1, 6, 0.05f)), "");
-    for (int i = 0; i < 200; ++i) s.add_line(text.c_str(), 0x010101);
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(s.add_line(text.c_str(), 0x010101).message, "");
     EXPECT_EQ(failure_text(s.init()), "");
     for (double t : {0.0, 0.001, 0.02, 0.05, 1.0}) s.render(t);
     EXPECT_EQ(small.pixels[0], 0u);  // above the band

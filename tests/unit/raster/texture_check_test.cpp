@@ -11,8 +11,8 @@ auto black = [](int, int) { return 0u; };
 TEST(texture_check, accepts_power_of_two_sides) {
     for (auto [w, h] : {std::pair{256, 128}, {1, 1}, {1, 64}, {1024, 2}}) {
         auto t = make_texture(w, h, black);
-        EXPECT_EQ(AddUpdate_Texture(t.get()), 0) << w << "x" << h;
-        EXPECT_EQ(AddUpdate_AlphaTexture(t.get()), 0) << w << "x" << h;
+        EXPECT_EQ(AddUpdate_Texture(t.get()).message, "") << w << "x" << h;
+        EXPECT_EQ(AddUpdate_AlphaTexture(t.get()).message, "") << w << "x" << h;
     }
 }
 
@@ -42,7 +42,7 @@ TEST(texture_check, drawn_textures_hold_packed_colour_pixels) {
     auto grey = make_texture(8, 8, black, "GREY.JPG");
     grey->format = 0;
     EXPECT_TRUE(fails_with(AddUpdate_Texture(grey.get()), "GREY\\.JPG is not a colour picture"));
-    EXPECT_EQ(AddUpdate_AlphaTexture(grey.get()), 0);
+    EXPECT_EQ(AddUpdate_AlphaTexture(grey.get()).message, "");
 }
 
 TEST(texture_check, preparing_a_material_checks_both_maps) {
