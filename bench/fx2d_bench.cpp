@@ -50,7 +50,7 @@ struct scroller_layer {
         scroller.set_imagebuffer(&target);
         stop_on(scroller.set_height_parameters(20, 220, 0, 0, 3, 6, 0.05f));
         const std::string row = "jPIXEL CARNIVAL 2026 INVITATION  @ 12345e";  // 40 characters: a full row
-        for (int i = 0; i < 16; ++i) scroller.add_line(row.c_str(), 0x00FFC080u + uint32_t(i));
+        for (int i = 0; i < 16; ++i) stop_on(scroller.add_line(row.c_str(), 0x00FFC080u + uint32_t(i)));
         stop_on(scroller.init());
     }
 };

@@ -45,7 +45,7 @@ TEST(EffectAllocation, FramesAllocateNothing) {
     EXPECT_EQ(frame_allocations<blur2D>([](blur2D& b, imagebuffer&) { b.set_center(100, 80, 0.2f); }), 0);
     EXPECT_EQ(frame_allocations<zblur>([](zblur& z, imagebuffer& in) { z.set_imagein(&in); }), 0);
     EXPECT_EQ(frame_allocations<Rainbow2D>(no_setup), 0);
-    EXPECT_EQ(frame_allocations<Rubbing2D>([](Rubbing2D& r, imagebuffer& out) { r.set_imageout(&out); }), 0);
+    EXPECT_EQ(frame_allocations<Rubbing2D>([](Rubbing2D& r, imagebuffer& out) { EXPECT_EQ(r.set_imageout(&out).message, ""); }), 0);
     EXPECT_EQ(frame_allocations<Mosaic2D>(no_setup), 0);
     EXPECT_EQ(frame_allocations<Sniper2D>(no_setup), 0);
     EXPECT_EQ(frame_allocations<tomato2D>(no_setup), 0);

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "failure_text.h"
+#include "../support/failure_text.h"
 #include "display/imagebuffer.h"
 #include "display/jpeg_reader.h"
 #include "display/texture.h"

@@ -1,6 +1,6 @@
 #include "platform/display.h"
 
-#include "failure_text.h"
+#include "../support/failure_text.h"
 #include "app/find_mode.h"
 #include "display/imagebuffer.h"
 #include "raster/rasterizer.h"

@@ -119,7 +119,7 @@ TEST(vector_track, TangentsFollowTheSpacingAdjustedTcbRule) {
     vector_track track;
     track.keys = {vkey(0, 0), vkey(10, 10), vkey(30, 40)};
     track.count = 3;
-    EXPECT_EQ(track.prepare().message, "");
+    EXPECT_EQ(track.prepare(), 0);
     EXPECT_NEAR(track.keys[0].tangent_out.x, 15 - 40.0f / 6, 1e-4f);  // 1.5·10 - 10/60·40
     EXPECT_NEAR(track.keys[1].tangent_out.x, 2.0f / 3 * 40, 1e-4f);
     EXPECT_NEAR(track.keys[1].tangent_in.x, 1.0f / 3 * 40, 1e-4f);
@@ -140,7 +140,7 @@ TEST(vector_track, KeysFarApartKeepTheirTangents) {
     vector_track track;
     track.keys = {vkey(-2000000000, 0), vkey(0, 10), vkey(2000000000, 20)};
     track.count = 3;
-    EXPECT_EQ(track.prepare().message, "");
+    EXPECT_EQ(track.prepare(), 0);
     EXPECT_NEAR(track.keys[0].tangent_out.x, 10, 1e-4f);
     EXPECT_NEAR(track.keys[1].tangent_in.x, 10, 1e-4f);
     EXPECT_NEAR(track.keys[1].tangent_out.x, 10, 1e-4f);
@@ -303,7 +303,7 @@ TEST(rotation_track, EvenTurnsGiveControlPointsOnTheKeysAndAnEvenSweep) {
     rotation_track track;
     track.keys = {rkey(0, 0, 0, 1, 0.2f, 0.2f), rkey(10, 0, 0, 1, 0.8f, 0.8f), rkey(20, 0, 0, 1, 1.4f, 1.4f)};
     track.count = 3;
-    EXPECT_EQ(track.prepare().message, "");
+    EXPECT_EQ(track.prepare(), 0);
     const rotation_key& middle = track.keys[1];
     expect_same_rotation(middle.control_in, middle.rotation);
     expect_same_rotation(middle.control_out, middle.rotation);
