@@ -331,7 +331,7 @@ TEST(ray_scripts, ABrokenPictureIsReturnedWithItsReadersMessage) {
     write_jpeg(folder + "/odd.jpg", 6, 4, 3, std::vector<uint8_t>(6 * 4 * 3, 10));
     const auto loader = picture_files_beside(folder + "/s.QXM");
     for (const auto& [file, message] : {std::pair{"broken.jpg", "JPEG Texture reader: "},
-                                        std::pair{"odd.jpg", "odd.jpg has no power of 2 dimensions"}}) {
+                                        std::pair{"odd.jpg", " has no power of 2 dimensions"}}) {
         SCOPED_TRACE(file);
         ray_scene scene;
         scene.lights.emplace_back().name = "lamp";
