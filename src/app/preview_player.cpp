@@ -29,7 +29,7 @@ std::size_t preview_player::checkpoint_bytes() const {
     return n;
 }
 
-void preview_player::load(const intro_settings& settings) {
+load_report preview_player::load(const intro_settings& settings) {
     settings_ = settings;
     loop_slots_.clear();
     ending_slots_.clear();
@@ -40,17 +40,21 @@ void preview_player::load(const intro_settings& settings) {
 
     // A fresh count, as in a run of its own: the clock times of the frames are then the same numbers.
     platform_.set_frames_presented(0);
-    show_ = intro_load(platform_, settings);
+    loaded_show loaded = intro_load(platform_, settings);
+    show_ = std::move(loaded.show);
+    if (loaded.failed()) return std::move(loaded.report);
     loop_slots_.resize(static_cast<std::size_t>((loop_frames_ + interval_ - 1) / interval_));
     live_at_ = cursor{false, 0, 0};
     keep_checkpoint();
+    return {};
 }
 
-void preview_player::reload(const intro_settings& settings) {
+load_report preview_player::reload(const intro_settings& settings) {
     const preview_position target = waiting_ ? *waiting_ : shown_;
     const bool had = has_shown_ || waiting_;
-    load(settings);
-    if (had) seek(target);
+    load_report report = load(settings);
+    if (!report.failed() && had) seek(target);
+    return report;
 }
 
 preview_position preview_player::clamp(preview_position p) const {

@@ -33,11 +33,11 @@ public:
     // The platform's frame count and clock are the show's: the player sets them as it moves.
     preview_player(headless_platform& platform, int32_t fps, int64_t interval);
 
-    // Loads the show (failures are fatal, as in intro_load) with every checkpoint dropped; nothing is
-    // shown until the next seek.
-    void load(const intro_settings& settings);
+    // Loads the show with every checkpoint dropped; nothing is shown until the next seek. A show that
+    // failed (the failures as intro_load returns them) is not to be played.
+    load_report load(const intro_settings& settings);
     // Loads again and asks for the moment shown (or waited for) before.
-    void reload(const intro_settings& settings);
+    load_report reload(const intro_settings& settings);
 
     // Asks for a position: loop frames are clamped to the first pass, ending frames to the ending's last. True
     // when it is drawn now; false when it waits for work().

@@ -14,7 +14,7 @@ public:
     // once init has made their tables.
     void set_center(float x, float y, float strength);
     // Fatal without a target. With no centre set (all three 0), the centre of the target and 0.005.
-    void init() override;
+    load_failure init() override;
     void render(double t) override;
 
     float center_x() const { return center_x_; }

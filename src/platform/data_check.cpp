@@ -44,8 +44,17 @@ void run_data_check(const std::string& dir, bool sound_off) {
     settings.full_screen = false;
     settings.sound_off = sound_off;
     settings.data_dir = dir;
-    const std::unique_ptr<intro_show> show = intro_load(platform, settings);
-    intro_loop_turn(*show);
+    const loaded_show loaded = intro_load(platform, settings);
+    if (loaded.failed()) {
+        const load_report& report = loaded.report;
+        // Every problem on a line of its own, as the message box would show it.
+        for (const load_failure& failure : report.failures) std::fprintf(stderr, "QX-Debug: %s\n", failure.message.c_str());
+        std::fprintf(stderr, "%s: %zu problem%s\n", dir.c_str(), report.failures.size(),
+                     report.failures.size() == 1 ? "" : "s");
+        std::fflush(stderr);
+        std::exit(1);
+    }
+    intro_loop_turn(*loaded.show);
     std::printf("%s: the show loads and draws\n", dir.c_str());
     std::fflush(stdout);
     std::exit(0);

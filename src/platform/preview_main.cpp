@@ -12,6 +12,7 @@
 #include "app/intro.h"
 #include "app/preview_bar.h"
 #include "app/preview_player.h"
+#include "base/fatal_error.h"
 #include "display/png_writer.h"
 #include "platform/data_check.h"
 #include "platform/preview_platform.h"
@@ -41,7 +42,7 @@ public:
         settings_.width = frame_width;
         settings_.height = frame_height;
         settings_.data_dir = data_dir;
-        player_.load(settings_);
+        stop_on(player_.load(settings_));
         test_trace("preview loaded data=%s sound=%d", data_dir.c_str(), options.sound_off ? 0 : 1);
         const int64_t start = options.preview_at >= 0 ? first_frame_at(options.preview_at, preview_fps) : 0;
         playing_ = options.preview_at < 0;
@@ -270,7 +271,7 @@ private:
             test_trace("preview reload refused: %s", problem->c_str());
             return;
         }
-        player_.reload(settings_);
+        stop_on(player_.reload(settings_));
         moved_ = true;
         if (player_.waiting()) platform_.music().set_paused(true);
         note("F5: reloaded " + settings_.data_dir, false);

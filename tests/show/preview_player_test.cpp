@@ -20,7 +20,7 @@ frames straight_run(int32_t fps, const std::set<int64_t>& wanted, int64_t ending
     platform.set_frame_sink([&](const imagebuffer& frame, int64_t index) {
         if (wanted.count(index)) out[index].assign(frame.pixels, frame.pixels + frame.count);
     });
-    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
+    const std::unique_ptr<intro_show> show = load_show(platform, show_settings_for(show_data_dir()));
     const int64_t last = *wanted.rbegin();
     bool ending = false;
     while (platform.frames_presented() <= last) {
