@@ -30,31 +30,48 @@ std::size_t preview_player::checkpoint_bytes() const {
 }
 
 load_report preview_player::load(const intro_settings& settings) {
-    settings_ = settings;
-    loop_slots_.clear();
-    ending_slots_.clear();
-    ending_start_ = ending_last_ = -1;
-    has_shown_ = false;
-    waiting_.reset();
-    view_at_ = build_at_ = live_at_ = cursor{};
-
+    show_.reset();
+    forget();
     // A fresh count, as in a run of its own: the clock times of the frames are then the same numbers.
     platform_.set_frames_presented(0);
     loaded_show loaded = intro_load(platform_, settings);
-    show_ = std::move(loaded.show);
     if (loaded.failed()) return std::move(loaded.report);
-    loop_slots_.resize(static_cast<std::size_t>((loop_frames_ + interval_ - 1) / interval_));
-    live_at_ = cursor{false, 0, 0};
-    keep_checkpoint();
+    take(std::move(loaded.show), settings);
     return {};
 }
 
 load_report preview_player::reload(const intro_settings& settings) {
     const preview_position target = waiting_ ? *waiting_ : shown_;
     const bool had = has_shown_ || waiting_;
-    load_report report = load(settings);
-    if (!report.failed() && had) seek(target);
-    return report;
+    const int64_t presented = platform_.frames_presented();
+    platform_.set_frames_presented(0);
+    loaded_show loaded = intro_load(platform_, settings);
+    if (loaded.failed()) {
+        // The old show goes on from where its clock was.
+        platform_.set_frames_presented(presented);
+        return std::move(loaded.report);
+    }
+    take(std::move(loaded.show), settings);
+    if (had) seek(target);
+    return {};
+}
+
+void preview_player::forget() {
+    loop_slots_.clear();
+    ending_slots_.clear();
+    ending_start_ = ending_last_ = -1;
+    has_shown_ = false;
+    waiting_.reset();
+    view_at_ = build_at_ = live_at_ = cursor{};
+}
+
+void preview_player::take(std::unique_ptr<intro_show> show, const intro_settings& settings) {
+    forget();
+    show_ = std::move(show);
+    settings_ = settings;
+    loop_slots_.resize(static_cast<std::size_t>((loop_frames_ + interval_ - 1) / interval_));
+    live_at_ = cursor{false, 0, 0};
+    keep_checkpoint();
 }
 
 preview_position preview_player::clamp(preview_position p) const {

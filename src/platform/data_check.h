@@ -1,5 +1,4 @@
 #pragma once
-#include <optional>
 #include <string>
 
 // Whether a data folder can be used: the show loaded from it and its first frame drawn, without a window
@@ -9,6 +8,3 @@
 // load fails, writes every problem it found to stderr, one a line as "QX-Debug: <message>", then their
 // count, and exits 1.
 [[noreturn]] void run_data_check(const std::string& dir, bool sound_off);
-
-// Runs this program with --check-data on the folder; nothing when the folder is usable, else the reason.
-std::optional<std::string> check_data_folder(const std::string& dir, bool sound_off);
