@@ -5,8 +5,11 @@ FUZZ_BUILD ?= build/fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS  ?= 1
 JOBS       ?= $(shell nproc)
+WEB_BUILD  ?= build/web-build
+WEB_SITE   ?= build/web
+WEB_PORT   ?= 8000
 
-.PHONY: run test bench asan fuzz soak deps build clean
+.PHONY: run test bench asan fuzz soak deps build clean web web-serve web-test web-bench
 
 deps:
 	@bash scripts/install-deps.sh
@@ -20,7 +23,8 @@ build: deps $(BUILD)/build.ninja
 run: build
 	$(BUILD)/carnival
 
-test: build
+# ctest's WebPage reads the site that web builds.
+test: build web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
@@ -33,6 +37,24 @@ SOAK_WINDOWED ?= 15
 SOAK_PREVIEW  ?= 10
 soak: build
 	WINDOWED_MINUTES=$(SOAK_WINDOWED) PREVIEW_MINUTES=$(SOAK_PREVIEW) bash scripts/soak.sh $(BUILD)/carnival $(BUILD)/Data both
+
+# The page: emscripten builds the program, with zlib, libpng, libjpeg-turbo and libopenmpt built from
+# Debian's sources once per machine (~/.cache/pixel-carnival); the native build generates the data.
+web: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target carnival_data
+	JOBS=$(JOBS) bash scripts/build-web.sh $(BUILD)/Data $(WEB_BUILD) $(WEB_SITE)
+
+web-serve: web
+	@echo "serving $(WEB_SITE) at http://127.0.0.1:$(WEB_PORT)/"
+	cd $(WEB_SITE) && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
+
+# The page's tests alone.
+web-test: build web
+	cd $(BUILD) && ctest --output-on-failure -L web
+
+# The page's ?bench beside carnival-render --from 0 --to 90, alternating, in one run.
+web-bench: build web
+	node tests/web/bench.mjs --site $(WEB_SITE) --render $(BUILD)/carnival-render
 
 $(ASAN_BUILD)/build.ninja: | deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCARNIVAL_SANITIZE=ON

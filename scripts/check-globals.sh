@@ -25,6 +25,7 @@ found=$(objdump -t "$@" |
             if (name ~ /^_ZGV/) next                  # guard variable of a static local
             if (name ~ /^_ZT[VIS]/) next              # vtables and type information
             if (name ~ /^DW\.ref\./) next             # the exception personality reference
+            if (name ~ /^__odr_asan/) next            # one-definition markers of AddressSanitizer
             print name "\t" file
         }' |
     sort -u)

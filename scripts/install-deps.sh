@@ -13,13 +13,28 @@ packages=(
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   libassimp-dev assimp-utils libstb-dev assimp-testmodels
   xvfb xauth xdotool x11-utils x11-apps imagemagick xfonts-base
+  emscripten binaryen node-acorn chromium dpkg-dev gzip
 )
+
+# The page's tests drive the browser with puppeteer-core, installed from the lock file into tests/web.
+node_packages() {
+  local web="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
+  if [ ! -f "$web/node_modules/.package-lock.json" ] || [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
+    echo "install-deps: npm ci in tests/web"
+    (cd "$web" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+  fi
+}
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# Node may come from elsewhere than Debian (it brings its own npm then).
+command -v npm >/dev/null || missing+=(nodejs npm)
+if [ ${#missing[@]} -eq 0 ]; then
+  node_packages
+  exit 0
+fi
 
 if [ "$(id -u)" -eq 0 ]; then
   sudo=()
@@ -34,3 +49,4 @@ echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+node_packages

@@ -20,6 +20,7 @@ inline void convert_run(uint16_t* __restrict destination, const uint32_t* __rest
     }
 }
 
+#if defined(__x86_64__)
 // The same loop built for AVX2, which converts a frame more than twice as fast where the processor has it.
 // Chosen by hand rather than through target_clones, whose resolver clang names apart from the function.
 template <class Format>
@@ -27,6 +28,7 @@ __attribute__((target("avx2"))) void convert_avx2(uint16_t* __restrict destinati
                                                   const uint32_t* __restrict source, int32_t count) {
     convert_run<Format>(destination, source, count);
 }
+#endif
 
 template <class Format>
 void convert_baseline(uint16_t* __restrict destination, const uint32_t* __restrict source, int32_t count) {
@@ -35,6 +37,7 @@ void convert_baseline(uint16_t* __restrict destination, const uint32_t* __restri
 
 }  // namespace
 
+#if defined(__x86_64__)
 void convert_to_565(uint16_t* destination, const uint32_t* source, int32_t count) {
     static const auto convert = __builtin_cpu_supports("avx2") ? convert_avx2<to_565> : convert_baseline<to_565>;
     convert(destination, source, count);
@@ -44,3 +47,13 @@ void convert_to_555(uint16_t* destination, const uint32_t* source, int32_t count
     static const auto convert = __builtin_cpu_supports("avx2") ? convert_avx2<to_555> : convert_baseline<to_555>;
     convert(destination, source, count);
 }
+#else
+// Elsewhere (WebAssembly) one build of the loop.
+void convert_to_565(uint16_t* destination, const uint32_t* source, int32_t count) {
+    convert_baseline<to_565>(destination, source, count);
+}
+
+void convert_to_555(uint16_t* destination, const uint32_t* source, int32_t count) {
+    convert_baseline<to_555>(destination, source, count);
+}
+#endif

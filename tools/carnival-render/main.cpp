@@ -9,6 +9,7 @@
 
 #include "base/fatal_error.h"
 #include "app/headless_platform.h"
+#include "app/headless_run.h"
 #include "app/intro.h"
 #include "base/program_folder.h"
 #include "display/png_writer.h"
@@ -29,24 +30,6 @@ std::string frame_file(const render_options& o, int32_t digits, int64_t index) {
 [[noreturn]] void fail(const std::string& text) {
     std::fprintf(stderr, "carnival-render: %s\n", text.c_str());
     std::exit(1);
-}
-
-// Runs the show from its start until the plan's last frame or the close, returning the frames drawn.
-int64_t run_show(headless_platform& platform, intro_show& show, const frame_plan& plan) {
-    bool ending = false;
-    while (platform.frames_presented() <= plan.last_drawn && !platform.close_requested()) {
-        if (!ending && platform.frames_presented() >= plan.ending_frame) {
-            intro_ending_begin(show);
-            ending = true;
-        }
-        if (!ending) {
-            intro_loop_turn(show);
-        } else if (!intro_ending_step(show)) {
-            platform.post_close();
-            break;
-        }
-    }
-    return platform.frames_presented();
 }
 
 }  // namespace
@@ -94,12 +77,12 @@ int main(int argc, char** argv) {
     if (capturing(options)) {
         show_capture capture(platform, plan, options);
         if (!capture.start(settings.width, settings.height, error)) fail(error);
-        run_show(platform, *show, plan);
+        run_headless_show(platform, *show, plan.last_drawn, plan.ending_frame);
         if (!capture.finish(error)) fail(error);
         return 0;
     }
     const auto frames_start = std::chrono::steady_clock::now();
-    const int64_t drawn = run_show(platform, *show, plan);
+    const int64_t drawn = run_headless_show(platform, *show, plan.last_drawn, plan.ending_frame);
     const auto frames_end = std::chrono::steady_clock::now();
 
     const int64_t asked = plan.last_written >= plan.first_written && plan.last_written != no_frame
