@@ -121,7 +121,7 @@ TEST(EffectAllocation, SkinnedMeshFramesAllocateNothing) {
     mesh->skin_bone_names = {"arm"};
     scene_object& skinned = *mesh;
     scene.objects.push_back(std::move(mesh));
-    scene.init(context);
+    ASSERT_EQ(failure_text(scene.init(context)), "");
     ASSERT_FALSE(skinned.skin.pull.empty());
     const long before = allocations_so_far();
     for (int f = 0; f < 30; ++f) scene.render(context, f / 30.0);
