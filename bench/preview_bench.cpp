@@ -1,12 +1,16 @@
-// The previewer's first seek after loading, to the loop's last frame: no checkpoint exists yet, so the
-// whole loop is replayed (the waiting the maker sees until the checkpoints are built). Then its seeks once
-// its checkpoints are built: each lands the farthest a seek can from the
+// The previewer's first far seek, issued five seconds after opening while it waits paused at the start:
+// the wait from the seek to the loop's last frame until that frame is shown, with the loop's checkpoints
+// built meanwhile on a thread of their own (/1) or in the idle turns alone (/0). Then its seeks once its
+// checkpoints are built: each lands the farthest a seek can from the
 // checkpoint below it (the frame before the next checkpoint), so it restores and replays a whole interval
 // less one frame; and an ending begun at such a frame, which first replays the loop up to it. The memory
 // the checkpoints take is counted in bytes. Reads the Data folder beside this program.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "app/headless_platform.h"
 #include "app/preview_player.h"
@@ -17,23 +21,56 @@ namespace {
 constexpr int32_t fps = 60;
 constexpr int64_t interval = 60;
 
-// Runs first: the other benchmarks' player loads the show after it, and keeps it.
+using clock = preview_player::clock;
+
 void BM_preview_first_far_seek(benchmark::State& state) {
+    const auto building =
+        state.range(0) ? preview_player::loop_building::own_thread : preview_player::loop_building::idle_time;
     headless_platform platform(fps);
     intro_settings settings;
     settings.data_dir = default_data_dir();
     for (auto _ : state) {
-        state.PauseTiming();
-        preview_player player(platform, fps, interval);
+        preview_player player(platform, fps, interval, building);
+        const clock::time_point opened = clock::now();
         player.load(settings);
-        state.ResumeTiming();
-        if (!player.seek(preview_position{player.loop_frames() - 1}))
-            while (player.work(preview_player::clock::now() + std::chrono::seconds(1)) && !player.has_shown()) {
-            }
-        if (player.shown() != preview_position{player.loop_frames() - 1}) state.SkipWithError("not shown");
+        player.seek(preview_position{0});
+        // The previewer's idle turns: short slices of work, a sleep when nothing is left.
+        const clock::time_point due = opened + std::chrono::seconds(5);
+        for (clock::time_point now = clock::now(); now < due; now = clock::now()) {
+            const clock::time_point slice = std::min(due, now + std::chrono::milliseconds(8));
+            if (!player.work(slice)) std::this_thread::sleep_until(std::min(due, now + std::chrono::milliseconds(100)));
+        }
+        int64_t held = 0;
+        for (std::size_t i = 0; i < player.loop_checkpoint_count(); ++i) held += player.has_loop_checkpoint(i);
+
+        const preview_position last{player.loop_frames() - 1};
+        const clock::time_point asked = clock::now();
+        if (!player.seek(last))
+            while (player.shown() != last) player.work(clock::now() + std::chrono::milliseconds(20));
+        state.SetIterationTime(std::chrono::duration<double>(clock::now() - asked).count());
+        state.counters["checkpoints_at_seek"] = double(held);
     }
 }
-BENCHMARK(BM_preview_first_far_seek)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_preview_first_far_seek)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// From opening until every loop checkpoint is held, in the same idle turns, with the builder thread (/1)
+// or without (/0); the CPU time is the process's (both threads), what the building takes on free cores.
+void BM_preview_loop_checkpoints_held(benchmark::State& state) {
+    const auto building =
+        state.range(0) ? preview_player::loop_building::own_thread : preview_player::loop_building::idle_time;
+    headless_platform platform(fps);
+    intro_settings settings;
+    settings.data_dir = default_data_dir();
+    for (auto _ : state) {
+        preview_player player(platform, fps, interval, building);
+        player.load(settings);
+        player.seek(preview_position{0});
+        while (player.work(clock::now() + std::chrono::milliseconds(8))) {
+        }
+    }
+}
+BENCHMARK(BM_preview_loop_checkpoints_held)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 preview_player& built_player() {
     static headless_platform platform(fps);

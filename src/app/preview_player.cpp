@@ -14,8 +14,9 @@ int64_t frames_in(double seconds, int32_t fps) { return std::llround(seconds * f
 
 }  // namespace
 
-preview_player::preview_player(headless_platform& platform, int32_t fps, int64_t interval)
-    : platform_(platform), fps_(fps), interval_(std::max<int64_t>(interval, 1)), loop_frames_(frames_in(loop_seconds, fps)) {}
+preview_player::preview_player(headless_platform& platform, int32_t fps, int64_t interval, loop_building building)
+    : platform_(platform), fps_(fps), interval_(std::max<int64_t>(interval, 1)), loop_frames_(frames_in(loop_seconds, fps)),
+      building_(building) {}
 
 int64_t preview_player::ending_frames() const {
     return ending_last_ >= 0 ? ending_last_ + 1 : frames_in(ending_seconds, fps_);
@@ -30,6 +31,7 @@ std::size_t preview_player::checkpoint_bytes() const {
 }
 
 load_report preview_player::load(const intro_settings& settings) {
+    builder_.reset();
     show_.reset();
     forget();
     // A fresh count, as in a run of its own: the clock times of the frames are then the same numbers.
@@ -43,26 +45,22 @@ load_report preview_player::load(const intro_settings& settings) {
 load_report preview_player::reload(const intro_settings& settings) {
     const preview_position target = waiting_ ? *waiting_ : shown_;
     const bool had = has_shown_ || waiting_;
+    // No load may overlap the drawing of another show: the builder thread stops first, and the
+    // checkpoints it handed over stay.
+    take_built();
+    builder_.reset();
     const int64_t presented = platform_.frames_presented();
     platform_.set_frames_presented(0);
     loaded_show loaded = intro_load(platform_, settings);
     if (loaded.failed()) {
-        // The old show goes on from where its clock was.
+        // The old show goes on from where its clock was; the loop's checkpoints it still lacks are built
+        // in idle time.
         platform_.set_frames_presented(presented);
         return std::move(loaded.report);
     }
     take(std::move(loaded.show), settings);
     if (had) seek(target);
     return {};
-}
-
-void preview_player::forget() {
-    loop_slots_.clear();
-    ending_slots_.clear();
-    ending_start_ = ending_last_ = -1;
-    has_shown_ = false;
-    waiting_.reset();
-    view_at_ = build_at_ = live_at_ = cursor{};
 }
 
 void preview_player::take(std::unique_ptr<intro_show> show, const intro_settings& settings) {
@@ -72,6 +70,24 @@ void preview_player::take(std::unique_ptr<intro_show> show, const intro_settings
     loop_slots_.resize(static_cast<std::size_t>((loop_frames_ + interval_ - 1) / interval_));
     live_at_ = cursor{false, 0, 0};
     keep_checkpoint();
+    if (building_ == loop_building::own_thread) start_builder(settings);
+}
+
+void preview_player::start_builder(const intro_settings& settings) {
+    auto builder = std::make_unique<checkpoint_builder>(fps_, interval_, loop_slots_.size());
+    // The folder has just loaded here; if it no longer does, the loop's checkpoints are built in idle time.
+    if (builder->load(settings).failed()) return;
+    builder_ = std::move(builder);
+    builder_->start();
+}
+
+void preview_player::forget() {
+    loop_slots_.clear();
+    ending_slots_.clear();
+    ending_start_ = ending_last_ = -1;
+    has_shown_ = false;
+    waiting_.reset();
+    view_at_ = build_at_ = live_at_ = cursor{};
 }
 
 preview_position preview_player::clamp(preview_position p) const {
@@ -186,6 +202,7 @@ void preview_player::show_next(preview_position target) {
 }
 
 bool preview_player::seek(preview_position target) {
+    take_built();
     target = clamp(target);
     const cursor c = to_cursor(target);
     if (cost(c) > 2 * interval_) {
@@ -232,26 +249,51 @@ std::optional<preview_player::cursor> preview_player::missing_checkpoint() const
             if (!ending_slots_[i]) return cursor{true, ending_start_, index};
         }
     }
+    if (builder_) return std::nullopt;  // the loop's are the builder thread's
     for (std::size_t i = 0; i < loop_slots_.size(); ++i)
         if (!loop_slots_[i]) return cursor{false, 0, int64_t(i) * interval_};
     return std::nullopt;
 }
 
+void preview_player::take_built() {
+    if (!builder_) return;
+    builder_->take(loop_slots_);
+    if (!builder_->building()) builder_.reset();
+}
+
+bool preview_player::thread_is_nearer(const cursor& target) const {
+    if (!builder_) return false;
+    cursor loop = target;
+    if (target.ending) {
+        if (target.start == ending_start_ && ending_slots_[0]) return false;  // its ending is under way here
+        loop = cursor{false, 0, target.start};
+    }
+    return builder_->frames_drawn() > best_start(loop).index;
+}
+
+void preview_player::wait_for_thread(clock::time_point deadline) {
+    builder_->wait(deadline);
+    take_built();
+}
+
 bool preview_player::work(clock::time_point deadline) {
+    take_built();
     while (clock::now() < deadline) {
         if (waiting_) {
-            if (cost(to_cursor(*waiting_)) <= 2 * interval_) {
+            const cursor target = to_cursor(*waiting_);
+            if (cost(target) <= 2 * interval_) {
                 seek(*waiting_);
                 save_builder();
                 return true;  // shown at once; building goes on at the next call
             }
-            reach(to_cursor(*waiting_), deadline);
+            if (thread_is_nearer(target)) wait_for_thread(deadline);
+            else reach(target, deadline);
             continue;
         }
-        const std::optional<cursor> missing = missing_checkpoint();
-        if (!missing) break;
-        reach(*missing, deadline);
+        if (const std::optional<cursor> missing = missing_checkpoint()) reach(*missing, deadline);
+        else if (builder_) wait_for_thread(deadline);
+        else break;
     }
     save_builder();
-    return waiting_ || missing_checkpoint();
+    return waiting_ || missing_checkpoint() || builder_;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/checkpoint_builder.h"
 #include "app/headless_platform.h"
 #include "app/intro_platform.h"
 #include "app/intro_show.h"
@@ -25,13 +26,17 @@ struct preview_position {
 // headless platform's simulated clock exactly as a run from the load draws it. What a frame leaves to the
 // next (show_snapshot) is kept as checkpoints every `interval` frames, like a video's key frames: taken as
 // the show plays and built ahead by work() in idle time, so that a seek is a restore and a replay of less
-// than two intervals. A seek farther from every checkpoint waits, and work() gets it there.
+// than two intervals. A seek farther from every checkpoint waits, and work() gets it there. The loop's
+// checkpoints can instead be built from the load on a thread of their own (checkpoint_builder), while
+// this thread draws what is asked for.
 class preview_player {
 public:
     using clock = std::chrono::steady_clock;
+    enum class loop_building { idle_time, own_thread };
 
     // The platform's frame count and clock are the show's: the player sets them as it moves.
-    preview_player(headless_platform& platform, int32_t fps, int64_t interval);
+    preview_player(headless_platform& platform, int32_t fps, int64_t interval,
+                   loop_building building = loop_building::idle_time);
 
     // Loads the show with every checkpoint dropped; nothing is shown until the next seek. A show that
     // failed (the failures as intro_load returns them) is not to be played.
@@ -48,7 +53,8 @@ public:
     // false (nothing drawn) after the ending's last frame, or while a seek waits.
     bool advance();
     // Brings a waiting seek closer, then builds missing checkpoints, until the deadline or until the
-    // waiting seek is shown. True while something is left to do.
+    // waiting seek is shown; what the builder thread brings, it waits for. True while something is left
+    // to do.
     bool work(clock::time_point deadline);
 
     bool has_shown() const { return has_shown_; }
@@ -86,8 +92,10 @@ private:
 
     // Drops every checkpoint and every state: nothing is shown.
     void forget();
-    // Makes a loaded show the one played, with every checkpoint dropped.
+    // Makes a loaded show the one played, with every checkpoint dropped, and starts the builder thread
+    // when the loop's checkpoints are built on one.
     void take(std::unique_ptr<intro_show> show, const intro_settings& settings);
+    void start_builder(const intro_settings& settings);
     cursor to_cursor(preview_position p) const;
     preview_position clamp(preview_position p) const;
     slots* slots_of(const cursor& c);
@@ -107,6 +115,12 @@ private:
     void show_next(preview_position target);
     void save_builder();
     std::optional<cursor> missing_checkpoint() const;
+    // Moves the builder thread's checkpoints into the loop's slots; lets the builder go once it is done.
+    void take_built();
+    // Whether the builder thread gets nearer to target (or to the loop frame its ending begins at) than
+    // a replay here would start from.
+    bool thread_is_nearer(const cursor& target) const;
+    void wait_for_thread(clock::time_point deadline);
 
     headless_platform& platform_;
     std::unique_ptr<intro_show> show_;
@@ -114,6 +128,7 @@ private:
     int64_t interval_;
     int64_t loop_frames_;
     intro_settings settings_;
+    loop_building building_;
 
     slots loop_slots_;
     slots ending_slots_;
@@ -130,4 +145,6 @@ private:
     show_snapshot build_;  // where the building of checkpoints stopped
     cursor build_at_;
     cursor live_at_;  // the state the show's objects hold now
+
+    std::unique_ptr<checkpoint_builder> builder_;  // while it builds the loop's checkpoints
 };

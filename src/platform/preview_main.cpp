@@ -34,7 +34,7 @@ public:
     previewer(const command_line& options, const std::string& data_dir)
         : platform_(preview_fps, !options.sound_off),
           window_(frame_width, frame_height, options.preview_scale, preview_bar_height()),
-          player_(platform_, preview_fps, checkpoint_interval) {
+          player_(platform_, preview_fps, checkpoint_interval, preview_player::loop_building::own_thread) {
         platform_.set_window(window_.window());
         settings_.full_screen = false;
         settings_.sound_off = options.sound_off;

@@ -132,9 +132,9 @@ TEST(PreviewPlayer, EndingFramesAreThoseOfARunThatBeginsTheEndingThere) {
     EXPECT_TRUE(f.player.shown_pixels() == loop.at(start + 10));
 }
 
-// F5 in the previewer: a reload that fails names the broken file and leaves the show that plays, its
-// checkpoints and the moment shown as they were; once the folder is mended the new show takes over at
-// the same moment, with its own checkpoints.
+// F5 in the previewer (which builds the loop's checkpoints on a thread): a reload that fails names the
+// broken file and leaves the show that plays, its checkpoints and the moment shown as they were; once the
+// folder is mended the new show takes over at the same moment, with its own checkpoints.
 TEST(PreviewPlayer, AFailedReloadKeepsTheShowThatPlays) {
     const frames expected = straight_run(60, {300, 301, 1000});
     data_folder_without data({"logo_marelo.png"});
@@ -142,7 +142,7 @@ TEST(PreviewPlayer, AFailedReloadKeepsTheShowThatPlays) {
     const std::string good_logo = show_data_dir() + "/logo_marelo.png";
     std::filesystem::copy_file(good_logo, logo);
     headless_platform platform(60);
-    preview_player player(platform, 60, 60);
+    preview_player player(platform, 60, 60, preview_player::loop_building::own_thread);
     ASSERT_FALSE(player.load(show_settings_for(data.path())).failed());
     player.seek(preview_position{300});
     settle(player);
@@ -172,4 +172,45 @@ TEST(PreviewPlayer, AFailedReloadKeepsTheShowThatPlays) {
     player.seek(preview_position{1000});
     settle(player);
     EXPECT_TRUE(player.shown_pixels() == expected.at(1000));
+
+// The loop's checkpoints built on a thread of their own from the load: nothing is drawn here before the
+// thread is done, so every checkpoint but the first is the thread's; a seek served from one, playback
+// from there and an ending begun from one show the frames of a run from the load. A reload stops the
+// thread and starts one for the new show: the moment shown, sought again, waits for it and is the same.
+TEST(PreviewPlayer, CheckpointsBuiltOnTheirOwnThreadGiveTheFramesOfARunFromTheLoad) {
+    constexpr int32_t fps = 4;
+    constexpr int64_t interval = 8;
+    constexpr int64_t start = 300;
+    const int64_t loop = 90 * fps;
+    const frames expected = straight_run(fps, {0, 1, 203, 204, loop - 1});
+    const frames ending = straight_run(fps, {start + 5}, start);
+
+    headless_platform platform(fps);
+    preview_player player(platform, fps, interval, preview_player::loop_building::own_thread);
+    player.load(show_settings_for(show_data_dir()));
+    while (player.work(preview_player::clock::now() + std::chrono::seconds(1))) {
+    }
+    for (std::size_t i = 0; i < player.loop_checkpoint_count(); ++i) ASSERT_TRUE(player.has_loop_checkpoint(i));
+
+    ASSERT_TRUE(player.seek(preview_position{loop - 1}));
+    EXPECT_TRUE(player.shown_pixels() == expected.at(loop - 1));
+    for (int64_t frame : {0, 1}) {
+        ASSERT_TRUE(player.advance());
+        EXPECT_EQ(player.shown(), preview_position{frame});
+        EXPECT_TRUE(player.shown_pixels() == expected.at(frame)) << "frame " << frame;
+    }
+    ASSERT_TRUE(player.seek(preview_position{203}));
+    EXPECT_TRUE(player.shown_pixels() == expected.at(203));
+    ASSERT_TRUE(player.advance());
+    EXPECT_TRUE(player.shown_pixels() == expected.at(204));
+    ASSERT_TRUE(player.seek(preview_position{start, 5}));
+    EXPECT_TRUE(player.shown_pixels() == ending.at(start + 5));
+
+    player.reload(show_settings_for(show_data_dir()));
+    settle(player);
+    EXPECT_EQ(player.shown(), (preview_position{start, 5}));
+    EXPECT_TRUE(player.shown_pixels() == ending.at(start + 5));
+    while (player.work(preview_player::clock::now() + std::chrono::seconds(1))) {
+    }
+    for (std::size_t i = 0; i < player.loop_checkpoint_count(); ++i) EXPECT_TRUE(player.has_loop_checkpoint(i));
 }
