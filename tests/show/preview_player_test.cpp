@@ -172,6 +172,7 @@ TEST(PreviewPlayer, AFailedReloadKeepsTheShowThatPlays) {
     player.seek(preview_position{1000});
     settle(player);
     EXPECT_TRUE(player.shown_pixels() == expected.at(1000));
+}
 
 // The loop's checkpoints built on a thread of their own from the load: nothing is drawn here before the
 // thread is done, so every checkpoint but the first is the thread's; a seek served from one, playback
