@@ -32,6 +32,13 @@ constexpr double bench_slice_ms = 100.0;
 
 void message_to_page(window_handle, const char* text, const char*) { page_message(text); }
 
+// The page is the program's edge: a data folder that cannot be used ends the program with its first
+// problem shown in the page.
+std::unique_ptr<intro_show> loaded_or_stop(loaded_show loaded) {
+    stop_on(loaded.report);
+    return std::move(loaded.show);
+}
+
 intro_settings page_settings(bool sound_off) {
     intro_settings settings;
     settings.sound_off = sound_off;
@@ -62,7 +69,7 @@ struct web_page {
         simulated_show.reset();
         simulated = std::make_unique<headless_platform>(simulated_fps);
         simulated->set_frame_sink(std::move(sink));
-        simulated_show = intro_load(*simulated, page_settings(sound_off));
+        simulated_show = loaded_or_stop(intro_load(*simulated, page_settings(sound_off)));
     }
 };
 
@@ -125,7 +132,7 @@ EMSCRIPTEN_KEEPALIVE void web_play(web_page* page, int sound_on) {
     page->live.reset();
     page->ending_requested = false;
     page->in_ending = false;
-    page->live_show = intro_load(page->live, page_settings(sound_on == 0));
+    page->live_show = loaded_or_stop(intro_load(page->live, page_settings(sound_on == 0)));
     emscripten_set_main_loop_arg(&live_turn, page, 0, 0);
 }
 
