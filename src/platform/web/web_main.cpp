@@ -51,7 +51,8 @@ intro_settings page_settings(bool sound_off) {
 // What the page runs, one show at a time: the live show on the page's clock, or a show on a simulated
 // clock (a held moment, the bench). Each show is declared after its platform, which outlives it.
 struct web_page {
-    web_platform live;
+    page_canvas canvas;
+    web_platform live{canvas};
     std::unique_ptr<intro_show> live_show;
     bool ending_requested = false;
     bool in_ending = false;
@@ -108,7 +109,7 @@ void bench_turn(void* arg) {
         more = page.simulated->frames_presented() <= page.bench_last && page.bench->step();
     }
     page.bench_ms += emscripten_get_now() - start;
-    if (page.bench_frame) put_frame_on_canvas(*page.bench_frame);
+    if (page.bench_frame) page.canvas.put(*page.bench_frame);
     const int64_t drawn = page.simulated->frames_presented();
     page_bench_progress(static_cast<int>(drawn), static_cast<int>(page.bench_last + 1));
     if (more) return;
@@ -147,7 +148,7 @@ EMSCRIPTEN_KEEPALIVE int web_hold(web_page* page, double at, double ending_at) {
     bool shown = false;
     page->load_simulated(false, [&](const imagebuffer& frame, int64_t index) {
         if (index != target) return;
-        put_frame_on_canvas(frame);
+        page->canvas.put(frame);
         shown = true;
     });
     const int64_t ending = ending_at >= 0 ? first_frame_at(ending_at, simulated_fps) : headless_run::no_ending;
