@@ -11,7 +11,7 @@ namespace {
 
 void BM_show_file_parse(benchmark::State& state) {
     std::vector<uint8_t> bytes;
-    if (read_whole_file((default_data_dir() + "/" + show_file_name).c_str(), bytes) != file_read::ok) {
+    if (load_whole_file((default_data_dir() + "/" + show_file_name).c_str(), bytes) != file_read::ok) {
         state.SkipWithError("no show file in the data folder");
         return;
     }

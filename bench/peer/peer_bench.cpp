@@ -16,6 +16,7 @@
 #include <random>
 #include <vector>
 
+#include "base/fatal_error.h"
 #include "display/imagebuffer.h"
 #include "display/texture.h"
 #include "raster/corner3d.h"
@@ -107,7 +108,7 @@ public:
         material_.texture = &tex_;
         material_.flags = MATERIAL_TEXTURED | MATERIAL_TRANSPARENT;
         material_.trasparency_type = MIX_ADD;
-        prepare_material(material_);
+        stop_on(prepare_material(material_));
         set_target(raster_, frame_, depth_);
         set_depth_step(raster_, 1.0f, 100.0f);
         clear_depth(raster_, -1.0f);

@@ -19,6 +19,7 @@
 #include <numbers>
 #include <vector>
 
+#include "base/fatal_error.h"
 #include "display/imagebuffer.h"
 #include "raytrace/ray_box.h"
 #include "raytrace/ray_rectangle.h"
@@ -253,9 +254,9 @@ int main(int argc, char** argv) {
 
     imagebuffer ours(320, 240), theirs(320, 240);
     ray_scene scene;
-    load_ray_scene(scene, argv[1]);
+    stop_on(load_ray_scene(scene, argv[1]));
     scene.set_imagebuffer(&ours);
-    scene.init();
+    stop_on(scene.init());
     RTCDevice device = rtcNewDevice("threads=1");
 
     ray_counts our_counts, peer_counts;

@@ -16,7 +16,7 @@
 
 namespace {
 
-std::unique_ptr<effect> made(const show_layer& l, const std::string& data_dir) {
+std::unique_ptr<effect> made(const show_layer& l, const std::string& data_dir, load_report& report) {
     switch (l.effect) {
     case layer_effect::blur2D: {
         auto e = std::make_unique<blur2D>();
@@ -40,7 +40,8 @@ std::unique_ptr<effect> made(const show_layer& l, const std::string& data_dir) {
     case layer_effect::flash2D: return std::make_unique<flash2D>();
     case layer_effect::picture2D: {
         auto e = std::make_unique<picture2D>();
-        e->picture.load((data_dir + "/" + l.picture.name).c_str(), 2);
+        const std::string path = data_dir + "/" + l.picture.name;
+        report.add(e->picture.load(path.c_str(), 2, "picture2D: picture not found"));
         for (const show_key& k : l.keys) e->add_key(k.time, k.x, k.y, k.width_scale, k.height_scale);
         e->set_flags(l.flags);
         return e;
@@ -51,11 +52,12 @@ std::unique_ptr<effect> made(const show_layer& l, const std::string& data_dir) {
 
 }  // namespace
 
-std::unique_ptr<effect> make_layer_effect(const show_layer& layer, imagebuffer& target, const std::string& data_dir) {
-    std::unique_ptr<effect> e = made(layer, data_dir);
+std::unique_ptr<effect> make_layer_effect(const show_layer& layer, imagebuffer& target, const std::string& data_dir,
+                                          load_report& report) {
+    std::unique_ptr<effect> e = made(layer, data_dir, report);
     e->set_imagebuffer(&target);
     // The zoom trail feeds on what the layer already holds; the rubbing replaces the picture it reads.
     if (layer.effect == layer_effect::zblur) static_cast<zblur&>(*e).set_imagein(&target);
-    if (layer.effect == layer_effect::Rubbing2D) static_cast<Rubbing2D&>(*e).set_imageout(&target);
+    if (layer.effect == layer_effect::Rubbing2D) report.add(static_cast<Rubbing2D&>(*e).set_imageout(&target));
     return e;
 }

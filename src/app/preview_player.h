@@ -39,11 +39,13 @@ public:
     preview_player(headless_platform& platform, int32_t fps, int64_t interval,
                    loop_building building = loop_building::idle_time);
 
-    // Loads the show (failures are fatal, as in intro_load) with every checkpoint dropped; nothing is
-    // shown until the next seek.
-    void load(const intro_settings& settings);
-    // Loads again and asks for the moment shown (or waited for) before.
-    void reload(const intro_settings& settings);
+    // Loads the show with every checkpoint dropped; nothing is shown until the next seek. A show that
+    // failed (the failures as intro_load returns them) is not to be played.
+    load_report load(const intro_settings& settings);
+    // Loads a new show beside the one playing. When it loads it replaces the old one, with every
+    // checkpoint dropped, and the moment shown (or waited for) before is asked for again; when it fails
+    // the old show, its checkpoints and the moment shown stay as they were.
+    load_report reload(const intro_settings& settings);
 
     // Asks for a position: loop frames are clamped to the first pass, ending frames to the ending's last. True
     // when it is drawn now; false when it waits for work().
@@ -93,6 +95,12 @@ private:
     };
     using slots = std::vector<std::unique_ptr<show_snapshot>>;
 
+    // Drops every checkpoint and every state: nothing is shown.
+    void forget();
+    // Makes a loaded show the one played, with every checkpoint dropped, and starts the builder thread
+    // when the loop's checkpoints are built on one.
+    void take(std::unique_ptr<intro_show> show, const intro_settings& settings);
+    void start_builder(const intro_settings& settings);
     cursor to_cursor(preview_position p) const;
     preview_position clamp(preview_position p) const;
     slots* slots_of(const cursor& c);

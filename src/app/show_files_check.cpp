@@ -20,14 +20,13 @@ public:
     std::optional<picture_size> picture(const show_picture_file& file, const char* what, bool may_be_missing = false) {
         const std::string path = find_data_file((dir_ + "/" + file.name).c_str());
         texture t;
-        std::string failure;
-        const picture_status status = t.read(path.c_str(), 2, failure);
-        if (status == picture_status::cannot_open) {
+        // A picture that is there but cannot be decoded is left to its loader, whose message names why.
+        if (t.load(path.c_str(), 2, nullptr).failed()) return std::nullopt;
+        // A missing file is no failure of load with no message for it: the texture then stays empty.
+        if (t.width == 0) {
             if (!may_be_missing) problems_.push_back({file.where, std::string(what) + " " + file.name + " is missing from " + dir_});
             return std::nullopt;
         }
-        // A picture that is there but cannot be decoded is left to its loader, whose message names why.
-        if (status == picture_status::failed) return std::nullopt;
         return picture_size{t.width, t.height};
     }
 

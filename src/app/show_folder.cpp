@@ -11,7 +11,7 @@ show_folder_reading read_show_folder(const std::string& data_dir, show_programme
     show_folder_reading reading{data_dir + "/" + show_file_name, {}};
     programme = default_programme();
     std::vector<uint8_t> bytes;
-    switch (read_whole_file(reading.file.c_str(), bytes)) {
+    switch (load_whole_file(reading.file.c_str(), bytes)) {
     case file_read::cannot_open:
         break;
     case file_read::read_error:

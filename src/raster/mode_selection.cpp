@@ -78,9 +78,11 @@ std::optional<span_kind> choose_mode(const material& m) {
     return std::nullopt;
 }
 
-void prepare_material(material& m) {
-    if (m.texture != nullptr) AddUpdate_Texture(m.texture);
-    if (m.envmap != nullptr) AddUpdate_Texture(m.envmap);
+load_failure prepare_material(material& m) {
+    if (m.texture != nullptr)
+        if (load_failure failure = AddUpdate_Texture(m.texture); failure.failed()) return failure;
+    if (m.envmap != nullptr)
+        if (load_failure failure = AddUpdate_Texture(m.envmap); failure.failed()) return failure;
     if (m.flags & MATERIAL_TRANSPARENT) build_level_table(m.transparency_table, m.trasparency_amount);
     if ((m.flags & MATERIAL_TEXTURED) && (m.flags & MATERIAL_ENVMAPPED) && m.mapsmixtype == MIX_ALPHABLEND)
         build_level_table(m.alpha_mix_table, m.alphamixfactor);
@@ -88,15 +90,16 @@ void prepare_material(material& m) {
     m.triangle = draw_nothing;
     m.span = nullptr;
     const std::optional<span_kind> mode = choose_mode(m);
-    if (!mode) return;
+    if (!mode) return {};
     const span_routine span = find_span(*mode);
-    if (span == nullptr) return;
+    if (span == nullptr) return {};
     // Modes are chosen from the maps present, tables are built from the flags: a member that reads a
     // table gets one even when the flags disagree with the maps.
     if (mode->blend == blend_kind::table) build_level_table(m.transparency_table, m.trasparency_amount);
     if (mode->maps_mix == MIX_ALPHABLEND) build_level_table(m.alpha_mix_table, m.alphamixfactor);
     m.triangle = draw_triangle;
     m.span = span;
+    return {};
 }
 
 triangle_routine select_material(raster_state& s, material* m) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <emmintrin.h>
 
+#include "raster/fixed_round.h"
 #include "raster/material.h"
 
 // The span stages four pixels at a time: lane i of a vector is pixel i of the group. Each gives, lane by
@@ -172,7 +173,7 @@ private:
         if (e < 32 || e > 150) return;
         q = step * std::bit_cast<float>((277 - e) << 23);
         if (!(std::fabs(q) < 4194304.0f)) return;
-        ulps = _mm_cvtss_si32(_mm_set_ss(q));
+        ulps = int32_t(round_nearest(q));
         const float fraction = q - float(ulps);
         if (fraction == 0.5f || fraction == -0.5f) return;
         usable = true;

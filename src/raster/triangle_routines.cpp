@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <utility>
 #include <emmintrin.h>
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 
 #include "raster/corner3d.h"
 #include "raster/fixed_round.h"
@@ -39,7 +42,13 @@ inline attribute_lanes attributes_of(const corner3D& c) {
 inline __m128i round_lanes(__m128 f) {
     const __m128 limit = _mm_set1_ps(2147483520.0f);
     const __m128 clamped = _mm_min_ps(_mm_max_ps(f, _mm_sub_ps(_mm_setzero_ps(), limit)), limit);
-    return _mm_cvtps_epi32(_mm_and_ps(clamped, _mm_cmpord_ps(f, f)));
+    const __m128 bounded = _mm_and_ps(clamped, _mm_cmpord_ps(f, f));
+#if defined(__wasm_simd128__)
+    // The same in two WebAssembly instructions: emscripten makes cvtps2dq four library calls to lrint.
+    return wasm_i32x4_trunc_sat_f32x4(wasm_f32x4_nearest(bounded));
+#else
+    return _mm_cvtps_epi32(bounded);
+#endif
 }
 
 // The lanes as the span registers take them: the depth as a float, the others rounded.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/fatal_error.h"
 #include "engine3d/math_init.h"
 #include "engine3d/track_segment.h"
 
@@ -71,14 +70,14 @@ ray_scene::ray_scene() {
     lights.reserve(RAY_MAX_LIGHTS);
 }
 
-void ray_scene::init() {
-    if (target_ == nullptr) fatal_error(error_owner(), "ray_scene: init() error: imagebuffer not assigned");
+load_failure ray_scene::init() {
+    if (target_ == nullptr) return {"ray_scene: init() error: imagebuffer not assigned"};
     // Colour keys of a ray scene are stored 65536 times smaller than the engine's, so after the light's
     // own scaling they land on the 0 .. 254 scale of the materials' products.
     for (omni_light& l : lights) {
         const int32_t keys = usable_keys(l.colour_track.keys, l.colour_track.count);
         for (int32_t i = 0; i < keys; ++i) vector_scale(l.colour_track.keys[i].value, l.colour_track.keys[i].value, kKeyScale);
-        l.prepare();
+        if (load_failure failure = l.prepare(); failure.failed()) return failure;
     }
     for (scene_camera& c : cameras) c.prepare(*target_);
     sort_cameras_by_end(cameras);
@@ -102,6 +101,7 @@ void ray_scene::init() {
         for (ray_direction_grid& g : faces) g.configure(kFaceCells, kFaceCells);
     all_shapes_.clear();
     for (std::size_t i = 0; i < objects.size(); ++i) all_shapes_.insert(static_cast<int32_t>(i));
+    return {};
 }
 
 void ray_scene::build_grids() {

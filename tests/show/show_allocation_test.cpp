@@ -13,7 +13,7 @@ namespace {
 
 TEST(ShowAllocation, WholeLoopAndEndingAllocateNothing) {
     headless_platform platform(10);
-    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
+    const std::unique_ptr<intro_show> show = load_show(platform, show_settings_for(show_data_dir()));
     const long before_probe = allocations_so_far();
     ::operator delete(::operator new(16));  // the counter sees this program's allocations
     ASSERT_EQ(allocations_so_far(), before_probe + 1);
@@ -48,7 +48,7 @@ TEST(ShowAllocation, ShowFileWithEveryKindOfLayerAllocatesNothingPerFrame) {
     std::ofstream(folder.path() + "/" + show_file_name) << text.str();
 
     headless_platform platform(10);
-    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(folder.path(), true));
+    const std::unique_ptr<intro_show> show = load_show(platform, show_settings_for(folder.path(), true));
     ASSERT_EQ(show->layers.size(), 13u);
     const long at_start = allocations_so_far();
     for (int i = 0; i < 905; ++i) intro_loop_turn(*show);

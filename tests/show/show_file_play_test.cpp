@@ -73,7 +73,7 @@ TEST(ShowFilePlay, ExampleInvitationShowsItsTextsAndItsLogo) {
     ASSERT_TRUE(write_png(folder.path() + "/plain.png", 320, 240, black.data(), error)) << error;
 
     headless_platform platform(10);
-    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(folder.path(), true));
+    const std::unique_ptr<intro_show> show = load_show(platform, show_settings_for(folder.path(), true));
     const show_programme& p = show->programme;
     ASSERT_EQ(p.scrollers.size(), 2u);
     ASSERT_EQ(p.layers.size(), 1u);
@@ -95,7 +95,7 @@ TEST(ShowFilePlay, ExampleInvitationShowsItsTextsAndItsLogo) {
     const show_arrival& logo = p.logos[0];
     ASSERT_EQ(logo.picture.name, "vorla7.png");
     texture picture;
-    ASSERT_EQ(picture.load((folder.path() + "/" + logo.picture.name).c_str(), 2), 0);
+    ASSERT_FALSE(picture.load((folder.path() + "/" + logo.picture.name).c_str(), 2, "missing").failed());
     const double phase = logo.split + 0.5 * (1.0 - logo.split);
     play_to(*show, logo.window.start + phase * (logo.window.end - logo.window.start));
     const int32_t left = logo.x - picture.width / 2, top = logo.y - picture.height / 2;

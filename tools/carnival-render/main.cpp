@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/fatal_error.h"
 #include "app/headless_platform.h"
 #include "app/headless_run.h"
 #include "app/intro.h"
@@ -39,7 +40,9 @@ int run_legibility(const render_options& options) {
     intro_settings settings;
     settings.data_dir = options.data_dir.empty() ? default_data_dir() : options.data_dir;
     settings.sound_off = true;
-    const std::unique_ptr<intro_show> show = intro_load(platform, settings);
+    loaded_show loaded = intro_load(platform, settings);
+    stop_on(loaded.report);
+    const std::unique_ptr<intro_show> show = std::move(loaded.show);
     const int64_t frames = static_cast<int64_t>(std::ceil(show->programme.loop_seconds * options.fps));
     std::vector<row_legibility> rows = legibility_rows(*show, frames);
     for (int64_t i = 0; i < frames; ++i) {
@@ -92,7 +95,9 @@ int main(int argc, char** argv) {
     intro_settings settings;
     settings.data_dir = options.data_dir.empty() ? default_data_dir() : options.data_dir;
     const auto load_start = std::chrono::steady_clock::now();
-    const std::unique_ptr<intro_show> show = intro_load(platform, settings);
+    loaded_show loaded = intro_load(platform, settings);
+    stop_on(loaded.report);
+    const std::unique_ptr<intro_show> show = std::move(loaded.show);
     if (capturing(options)) {
         show_capture capture(platform, plan, options);
         if (!capture.start(settings.width, settings.height, error)) fail(error);
