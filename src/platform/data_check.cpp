@@ -17,19 +17,21 @@ void run_data_check(const std::string& dir, bool sound_off) {
     show_programme programme;
     const show_folder_reading reading = read_show_folder(dir, programme, true);
     for (const show_problem& problem : reading.problems) std::fprintf(stderr, "%s\n", describe(problem, reading.file).c_str());
-    if (!reading.problems.empty()) std::exit(1);
+    std::size_t problems = reading.problems.size();
+    // A show file that reads is loaded all the same, so that the loaders name what its own check cannot
+    // see (a picture that does not decode); one that does not read leaves nothing to load.
+    if (problems > 0 && !read_show_folder(dir, programme, false).problems.empty()) std::exit(1);
     static preview_platform platform(check_fps, false);
     intro_settings settings;
     settings.full_screen = false;
     settings.sound_off = sound_off;
     settings.data_dir = dir;
     const loaded_show loaded = intro_load(platform, settings);
-    if (loaded.failed()) {
-        const load_report& report = loaded.report;
-        // Every problem on a line of its own, as the message box would show it.
-        for (const load_failure& failure : report.failures) std::fprintf(stderr, "QX-Debug: %s\n", failure.message.c_str());
-        std::fprintf(stderr, "%s: %zu problem%s\n", dir.c_str(), report.failures.size(),
-                     report.failures.size() == 1 ? "" : "s");
+    // Every problem on a line of its own, as the message box would show it.
+    for (const load_failure& failure : loaded.report.failures) std::fprintf(stderr, "QX-Debug: %s\n", failure.message.c_str());
+    problems += loaded.report.failures.size();
+    if (problems > 0) {
+        std::fprintf(stderr, "%s: %zu problem%s\n", dir.c_str(), problems, problems == 1 ? "" : "s");
         std::fflush(stderr);
         std::exit(1);
     }

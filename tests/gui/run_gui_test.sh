@@ -299,7 +299,9 @@ check_data_lists_every_problem)
   [ "$rc" -eq 1 ] || fail "two broken files: exit status $rc, expected 1"
   grep -qF "QX-Debug: FMOD error: file del modulo non presente ($T/Data/modulo.xm)" "$T/err.txt" || fail "the module is not named"
   grep -qF "QX-Debug: PNG Texture reader: setjmp() failed! ($T/Data/logo_pz.png)" "$T/err.txt" || fail "the logo is not named"
-  grep -qF "2 problems" "$T/err.txt" || fail "the problems are not counted"
+  # The show file's own check names the missing module too.
+  grep -qF "the module modulo.xm is missing from $T/Data" "$T/err.txt" || fail "the show file's check is not listed"
+  grep -qF "3 problems" "$T/err.txt" || fail "the problems are not counted"
   ;;
 command_line_help_and_errors)
   "$carnival" --help >"$T/out.txt" 2>"$T/err.txt"; rc=$?
