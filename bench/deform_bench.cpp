@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/fatal_error.h"
 #include "display/imagebuffer.h"
 #include "display/texture.h"
 #include "engine3d/frame_state.h"
@@ -173,7 +174,7 @@ void report(benchmark::State& state, bench_frame& b) {
 void BM_DeformedMeshFrame(benchmark::State& state) {
     bench_frame b(static_cast<int32_t>(state.range(0)));
     deformed_tube(b);
-    b.scene.init(b.context);
+    stop_on(b.scene.init(b.context));
     double t = 0.0;
     for (auto _ : state) {
         b.scene.render(b.context, t);
@@ -188,7 +189,7 @@ BENCHMARK(BM_DeformedMeshFrame)->Arg(0)->Arg(MATERIAL_ENVMAPPED)->Unit(benchmark
 void BM_DeformedMeshObject(benchmark::State& state) {
     bench_frame b(static_cast<int32_t>(state.range(0)));
     mesh_object& o = deformed_tube(b);
-    b.scene.init(b.context);
+    stop_on(b.scene.init(b.context));
     b.scene.render(b.context, 0.0);
     scene_camera& cam = *b.scene.camera;
     float t = 0.0f;
@@ -205,7 +206,7 @@ BENCHMARK(BM_DeformedMeshObject)->Arg(0)->Arg(MATERIAL_ENVMAPPED)->Unit(benchmar
 void BM_PatchFrame(benchmark::State& state) {
     bench_frame b(static_cast<int32_t>(state.range(0)));
     billowing_patches(b);
-    b.scene.init(b.context);
+    stop_on(b.scene.init(b.context));
     double t = 0.0;
     for (auto _ : state) {
         b.scene.render(b.context, t);
@@ -220,7 +221,7 @@ BENCHMARK(BM_PatchFrame)->Arg(0)->Arg(MATERIAL_LIT)->Unit(benchmark::kMicrosecon
 void BM_PatchObject(benchmark::State& state) {
     bench_frame b(static_cast<int32_t>(state.range(0)));
     patch_object& p = billowing_patches(b);
-    b.scene.init(b.context);
+    stop_on(b.scene.init(b.context));
     b.scene.render(b.context, 0.0);
     scene_camera& cam = *b.scene.camera;
     float t = 0.0f;

@@ -150,7 +150,7 @@ std::string write_jpeg_picture() {
 void load_picture(benchmark::State& state, const std::string& path) {
     for (auto _ : state) {
         texture t;
-        if (t.load(path.c_str(), 2) != 0) state.SkipWithError("picture not written");
+        if (t.load(path.c_str(), 2, "picture not written").failed()) state.SkipWithError("picture not written");
         benchmark::DoNotOptimize(t.pixels);
     }
 }

@@ -1,5 +1,6 @@
 // Each 2D effect's render on a 320x240 target, and the layers of one loop frame together.
 
+#include "base/fatal_error.h"
 #include "fx2d/bump2D.h"
 #include "fx2d/flash2D.h"
 #include "fx2d/picture2D.h"
@@ -39,7 +40,7 @@ struct bump_layer {
         fill_texture(bump.lightmap, kWidth, kHeight, 77);
         bump.set_imagebuffer(&target);
         bump.set_heightmap_buffer(frame);
-        bump.init();
+        stop_on(bump.init());
     }
 };
 
@@ -47,10 +48,10 @@ struct scroller_layer {
     TextScroller2D scroller;
     explicit scroller_layer(imagebuffer& target) {
         scroller.set_imagebuffer(&target);
-        scroller.set_height_parameters(20, 220, 0, 0, 3, 6, 0.05f);
+        stop_on(scroller.set_height_parameters(20, 220, 0, 0, 3, 6, 0.05f));
         const std::string row = "jPIXEL CARNIVAL 2026 INVITATION  @ 12345e";  // 40 characters: a full row
-        for (int i = 0; i < 16; ++i) scroller.add_line(row.c_str(), 0x00FFC080u + uint32_t(i));
-        scroller.init();
+        for (int i = 0; i < 16; ++i) stop_on(scroller.add_line(row.c_str(), 0x00FFC080u + uint32_t(i)));
+        stop_on(scroller.init());
     }
 };
 
@@ -60,7 +61,7 @@ struct logo_layer {
         fill_texture(logo.picture, 160, 80, 5);
         logo.set_geometry(160, 120, 45, 8, 0.06f, 0);
         logo.set_imagebuffer(&target);
-        logo.init();
+        stop_on(logo.init());
     }
 };
 

@@ -4,6 +4,7 @@
 // "busy", every pixel unrelated to its neighbours (the worst case for tomato2D, which paints wherever
 // blocks differ).
 
+#include "base/fatal_error.h"
 #include "fx2d/Mosaic2D.h"
 #include "fx2d/Rainbow2D.h"
 #include "fx2d/Rubbing2D.h"
@@ -59,7 +60,7 @@ void run_in_place(benchmark::State& state, int kind, double t, Setup setup) {
     Effect fx;
     fx.set_imagebuffer(&target);
     setup(fx);
-    fx.init();
+    stop_on(fx.init());
     const size_t bytes = size_t(picture.count) * sizeof(uint32_t);
     for (auto _ : state) {
         state.PauseTiming();
@@ -86,7 +87,7 @@ void BM_zblur(benchmark::State& state) {
     zblur z;
     z.set_imagebuffer(&target);
     z.set_imagein(&previous);
-    z.init();
+    stop_on(z.init());
     for (auto _ : state) {
         z.render(0.5);
         benchmark::DoNotOptimize(target.pixels[kWidth * 100]);
@@ -102,8 +103,8 @@ void BM_Rubbing2D(benchmark::State& state) {
     fill(target, int(state.range(0)));
     Rubbing2D r;
     r.set_imagebuffer(&target);
-    r.set_imageout(&out);
-    r.init();
+    stop_on(r.set_imageout(&out));
+    stop_on(r.init());
     for (auto _ : state) {
         r.render(0.5);
         benchmark::DoNotOptimize(out.pixels[kWidth * 100]);
@@ -130,7 +131,7 @@ void BM_tomato2D_blur_image(benchmark::State& state) {
     imagebuffer source(kWidth, kHeight), out(kWidth, kHeight);
     fill(source, scene);
     for (auto _ : state) {
-        tomato2D::blur_image(source, out);
+        stop_on(tomato2D::blur_image(source, out));
         benchmark::DoNotOptimize(out.pixels[kWidth * 100]);
     }
 }
@@ -141,7 +142,7 @@ void BM_generator(benchmark::State& state) {
     imagebuffer target(kWidth, kHeight);
     Effect fx;
     fx.set_imagebuffer(&target);
-    fx.init();
+    stop_on(fx.init());
     double t = 0.25;
     for (auto _ : state) {
         fx.render(t);
@@ -159,7 +160,7 @@ void BM_plasma2D_trail(benchmark::State& state) {
     plasma2D fx;
     fx.set_imagebuffer(&target);
     fx.set_feedback(1, 2, 3);
-    fx.init();
+    stop_on(fx.init());
     double t = 0.25;
     for (auto _ : state) {
         fx.render(t);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "base/fatal_error.h"
 #include "app/headless_platform.h"
 #include "app/intro.h"
 #include "base/program_folder.h"
@@ -20,7 +21,9 @@ std::unique_ptr<intro_show> loaded;
 void load_show() {
     intro_settings settings;
     settings.data_dir = default_data_dir();
-    loaded = intro_load(show_platform_once(), settings);
+    loaded_show made = intro_load(show_platform_once(), settings);
+    stop_on(made.report);
+    loaded = std::move(made.show);
 }
 
 void BM_intro_load(benchmark::State& state) {

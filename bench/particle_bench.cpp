@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/fatal_error.h"
 #include "display/imagebuffer.h"
 #include "display/texture.h"
 #include "engine3d/frame_state.h"
@@ -77,7 +78,7 @@ struct particle_scene {
         scene.set_imagebuffer(&frame);
         scene.set_time(0.0, 1.0);
         scene.frame_count = FRAMES + 1;
-        scene.init(context);
+        stop_on(scene.init(context));
         math_init();
         for (int i = 0; i < 60; ++i) next_frame();
     }

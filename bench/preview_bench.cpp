@@ -23,17 +23,30 @@ constexpr int64_t interval = 60;
 
 using clock = preview_player::clock;
 
-void BM_preview_first_far_seek(benchmark::State& state) {
-    const auto building =
-        state.range(0) ? preview_player::loop_building::own_thread : preview_player::loop_building::idle_time;
-    headless_platform platform(fps);
+// The building a benchmark's argument names: on the builder thread (1) or in idle turns alone (0).
+preview_player::loop_building building_of(const benchmark::State& state) {
+    return state.range(0) ? preview_player::loop_building::own_thread : preview_player::loop_building::idle_time;
+}
+
+// Loads the Data folder's show into the player and asks for its first frame; a folder that does not
+// load skips the benchmark with the reason.
+bool open(preview_player& player, benchmark::State& state) {
     intro_settings settings;
     settings.data_dir = default_data_dir();
+    if (const load_report report = player.load(settings); report.failed()) {
+        state.SkipWithError(report.first().message.c_str());
+        return false;
+    }
+    player.seek(preview_position{0});
+    return true;
+}
+
+void BM_preview_first_far_seek(benchmark::State& state) {
+    headless_platform platform(fps);
     for (auto _ : state) {
-        preview_player player(platform, fps, interval, building);
+        preview_player player(platform, fps, interval, building_of(state));
         const clock::time_point opened = clock::now();
-        player.load(settings);
-        player.seek(preview_position{0});
+        if (!open(player, state)) return;
         // The previewer's idle turns: short slices of work, a sleep when nothing is left.
         const clock::time_point due = opened + std::chrono::seconds(5);
         for (clock::time_point now = clock::now(); now < due; now = clock::now()) {
@@ -56,15 +69,10 @@ BENCHMARK(BM_preview_first_far_seek)->Arg(0)->Arg(1)->UseManualTime()->Iteration
 // From opening until every loop checkpoint is held, in the same idle turns, with the builder thread (/1)
 // or without (/0); the CPU time is the process's (both threads), what the building takes on free cores.
 void BM_preview_loop_checkpoints_held(benchmark::State& state) {
-    const auto building =
-        state.range(0) ? preview_player::loop_building::own_thread : preview_player::loop_building::idle_time;
     headless_platform platform(fps);
-    intro_settings settings;
-    settings.data_dir = default_data_dir();
     for (auto _ : state) {
-        preview_player player(platform, fps, interval, building);
-        player.load(settings);
-        player.seek(preview_position{0});
+        preview_player player(platform, fps, interval, building_of(state));
+        if (!open(player, state)) return;
         while (player.work(clock::now() + std::chrono::milliseconds(8))) {
         }
     }

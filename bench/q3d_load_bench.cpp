@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/fatal_error.h"
 #include "engine3d/scene_player.h"
 #include "formats/q3d_loader.h"
 #include "formats/q3d_writer.h"
@@ -77,7 +78,7 @@ void BM_LoadTwentyMeshSceneFile(benchmark::State& state) {
     std::fclose(f);
     for (auto _ : state) {
         scene_player scene;
-        load_scene(scene, base.c_str());
+        stop_on(load_scene(scene, base.c_str()));
         benchmark::DoNotOptimize(scene.objects.size());
     }
     std::remove((base + ".Q3D").c_str());

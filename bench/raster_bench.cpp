@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "base/fatal_error.h"
 #include "display/imagebuffer.h"
 #include "display/texture.h"
 #include "raster/corner3d.h"
@@ -87,7 +88,7 @@ material make_material(mode_id id) {
         case TABLE: textured(), transparent(MIX_ALPHA); break;
         case LIT_TEXEL_ENV: m.flags = MATERIAL_LIT, textured(), env_mapped(); break;
     }
-    prepare_material(m);
+    stop_on(prepare_material(m));
     return m;
 }
 

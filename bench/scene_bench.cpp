@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/fatal_error.h"
 #include "display/imagebuffer.h"
 #include "display/texture.h"
 #include "engine3d/mesh_object.h"
@@ -96,7 +97,7 @@ struct bench_scene {
         scene.set_imagebuffer(&frame);
         scene.set_time(0.0, 1.0);
         scene.frame_count = 100;
-        scene.init(context);
+        stop_on(scene.init(context));
     }
 };
 

@@ -124,7 +124,10 @@ void BM_SkinnedTubeFrame(benchmark::State& state) {
     build_tube(*tube, &b.scene.materials[0]);
     if (state.range(0)) add_skin(b, *tube);
     b.scene.objects.push_back(std::move(tube));
-    b.scene.init(b.context);
+    if (const load_failure failure = b.scene.init(b.context); failure.failed()) {
+        state.SkipWithError(failure.message.c_str());
+        return;
+    }
     double t = 0.0;
     for (auto _ : state) {
         b.scene.render(b.context, t);

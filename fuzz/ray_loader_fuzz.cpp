@@ -47,16 +47,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     ray_scene scene;
     // Material pictures are never drawn: a slot may stay empty. Flare pictures would be prepared for
     // drawing, so the fuzzer's files are never found.
-    std::string failure = apply_ray_material_script(scene, clean_script(materials),
-                                                    [](texture&, std::string_view) { return true; });
+    std::string failure = apply_ray_material_script(scene, clean_script(materials), "fuzz.QXM",
+                                                    [](texture&, std::string_view, const char*) { return load_failure{}; })
+                              .message;
     if (failure.empty()) failure = walk_ray_chunks(scene, std::span<const uint8_t>(data, size));
     if (failure.empty())
-        failure = apply_ray_light_script(scene, clean_script(lights), [](texture&, std::string_view) { return false; });
+        failure = apply_ray_light_script(scene, clean_script(lights), "fuzz.QXL",
+                                         [](texture&, std::string_view, const char* missing) { return load_failure{missing}; })
+                      .message;
     std::size_t seen = failure.size() + scene.objects.size() + scene.materials.size();
-    if (failure.empty()) {
-        imagebuffer frame(8, 6);
-        scene.set_imagebuffer(&frame);
-        scene.init();
+    imagebuffer frame(8, 6);
+    scene.set_imagebuffer(&frame);
+    if (failure.empty() && !scene.init().failed()) {
         scene.render(0.37);
         for (int32_t i = 0; i < frame.count; ++i) seen += frame.pixels[i];
     }

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ clang pkg-config make ccache
-  libpng-dev libjpeg-dev
+  libpng-dev libjpeg-dev libtomlplusplus-dev
   libgtest-dev libbenchmark-dev libembree-dev
   libosmesa6-dev libgl-dev
   libclang-rt-14-dev

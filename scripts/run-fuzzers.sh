@@ -14,10 +14,11 @@ rm -rf "$seeds"
 mkdir -p "$seeds" "$artifacts"
 "$build/fuzz_seeds" "$seeds"
 # The show's own files seed the readers of their kinds.
-mkdir -p "$seeds/module_fuzz"
+mkdir -p "$seeds/module_fuzz" "$seeds/show_file_fuzz"
 cp "$build"/Data/*.png "$seeds/png_reader_fuzz/"
 cp "$build"/Data/*.jpg "$seeds/jpeg_reader_fuzz/"
 cp "$build"/Data/*.xm "$seeds/module_fuzz/"
+cp "$build"/Data/show.toml "$seeds/show_file_fuzz/"
 cp "$build"/Data/*.QXM "$seeds/material_script_fuzz/"
 cp "$build"/Data/*.QXL "$seeds/light_script_fuzz/"
 cp "$build"/Data/*.QXP "$seeds/particle_script_fuzz/" 2>/dev/null || true

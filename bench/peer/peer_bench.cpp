@@ -17,6 +17,7 @@
 #include <random>
 #include <vector>
 
+#include "base/fatal_error.h"
 #include "base/simd_form.h"
 #include "display/imagebuffer.h"
 #include "display/texture.h"
@@ -109,7 +110,7 @@ public:
         material_.texture = &tex_;
         material_.flags = MATERIAL_TEXTURED | MATERIAL_TRANSPARENT;
         material_.trasparency_type = MIX_ADD;
-        prepare_material(material_);
+        stop_on(prepare_material(material_));
         set_target(raster_, frame_, depth_);
         raster_.form = form;
         set_depth_step(raster_, 1.0f, 100.0f);

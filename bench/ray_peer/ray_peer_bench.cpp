@@ -21,6 +21,7 @@
 #include <numbers>
 #include <vector>
 
+#include "base/fatal_error.h"
 #include "display/imagebuffer.h"
 #include "raytrace/ray_box.h"
 #include "raytrace/ray_rectangle.h"
@@ -255,15 +256,15 @@ int main(int argc, char** argv) {
 
     imagebuffer ours(320, 240), narrow_ours(320, 240), theirs(320, 240);
     ray_scene scene, narrow;
-    load_ray_scene(scene, argv[1]);
+    stop_on(load_ray_scene(scene, argv[1]));
     scene.set_imagebuffer(&ours);
-    scene.init();
+    stop_on(scene.init());
     const bool both_forms = scene.simd != simd_form::sse2;
     narrow.simd = simd_form::sse2;
     if (both_forms) {
-        load_ray_scene(narrow, argv[1]);
+        stop_on(load_ray_scene(narrow, argv[1]));
         narrow.set_imagebuffer(&narrow_ours);
-        narrow.init();
+        stop_on(narrow.init());
     }
     RTCDevice device = rtcNewDevice("threads=1");
 

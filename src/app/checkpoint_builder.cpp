@@ -3,13 +3,16 @@
 #include "app/intro.h"
 #include "base/fatal_error.h"
 
-checkpoint_builder::checkpoint_builder(const intro_settings& settings, int32_t fps, int64_t interval,
-                                       std::size_t slot_count)
-    : platform_(fps), interval_(interval), slot_count_(slot_count), handed_(slot_count) {
+checkpoint_builder::checkpoint_builder(int32_t fps, int64_t interval, std::size_t slot_count)
+    : platform_(fps), interval_(interval), slot_count_(slot_count), handed_(slot_count) {}
+
+load_report checkpoint_builder::load(const intro_settings& settings) {
     // Error messages stay with the window they belonged to: this platform has none.
     const window_handle owner = error_owner();
-    show_ = intro_load(platform_, settings);
+    loaded_show loaded = intro_load(platform_, settings);
     set_error_owner(owner);
+    show_ = std::move(loaded.show);
+    return std::move(loaded.report);
 }
 
 void checkpoint_builder::start() {

@@ -25,12 +25,14 @@ public:
     using clock = std::chrono::steady_clock;
     using slots = std::vector<std::unique_ptr<show_snapshot>>;
 
-    // Loads the show (failures are fatal, as in intro_load; the owner of error messages stays as it
-    // was). slot_count checkpoints: the states before frames 0, interval, 2 x interval, ...
-    checkpoint_builder(const intro_settings& settings, int32_t fps, int64_t interval, std::size_t slot_count);
+    // slot_count checkpoints: the states before frames 0, interval, 2 x interval, ...
+    checkpoint_builder(int32_t fps, int64_t interval, std::size_t slot_count);
     checkpoint_builder(const checkpoint_builder&) = delete;
     checkpoint_builder& operator=(const checkpoint_builder&) = delete;
 
+    // Loads the show (the owner of error messages stays as it was); the failures as intro_load returns
+    // them. A builder whose load failed is not to be started.
+    load_report load(const intro_settings& settings);
     void start();
 
     // Moves the checkpoints handed over since the last call into the empty slots of `into` (slot i: the

@@ -3,13 +3,24 @@
 
 #include "app/intro_platform.h"
 #include "app/intro_show.h"
+#include "base/load_failure.h"
 
 // The show's operations. intro_load once, when the surroundings exist; then, for every idle turn of the
 // main loop, intro_loop_turn until the viewer asks to quit; then intro_ending once.
 
+// What a load gives: the show, configured with its clock and music started, or every failure found, each
+// naming its file (a broken file does not keep the files after it from being read). A load that failed
+// gives no show.
+struct loaded_show {
+    std::unique_ptr<intro_show> show;
+    load_report report;
+
+    bool failed() const { return report.failed(); }
+};
+
 // Makes a show on the platform from the data folder of the settings, configures everything and starts
-// the clock and the music. Every failure is fatal.
-std::unique_ptr<intro_show> intro_load(intro_platform& platform, const intro_settings& settings);
+// the clock and the music.
+loaded_show intro_load(intro_platform& platform, const intro_settings& settings);
 
 // Draws and presents one frame of the 90-second loop at the demo time, then advances the demo time.
 void intro_frame(intro_show& show);

@@ -1,12 +1,11 @@
 #include "app/intro.h"
-#include "app/intro_schedule.h"
 #include "app/intro_steps.h"
 #include "app/loop_timing.h"
 
 void intro_ending_begin(intro_show& show) {
     if (!show.settings.sound_off)
         show.ending_start_volume = static_cast<float>(show.platform.sound_get_master_volume());
-    show.ending_clock.set_duration(ending_seconds);
+    show.ending_clock.set_duration(show.programme.ending.seconds);
     show.ending_clock.start();
     show.ending_time = 0.0;
 }
@@ -22,9 +21,10 @@ bool intro_ending_step(intro_show& show) {
     compose_frame(show);
 
     const double u = show.ending_time;
-    for (int32_t i : ending_tile_order) render_if_active(show.tiles[i], u);
+    const show_ending& ending = show.programme.ending;
+    for (int32_t i : ending.tile_order) render_if_active(show.tiles[std::size_t(i)], u);
     for (size_t i = 0; i < show.words.size(); ++i)
-        if (show.words[i].is_active(u)) show.words[i].draw_add(word_places[i].x, word_places[i].y, show.frame);
+        if (show.words[i].is_active(u)) show.words[i].draw_add(ending.words[i].x, ending.words[i].y, show.frame);
     for (flash2D& f : show.end_flashes) render_if_active(f, u);
 
     finish_frame(show.platform, show.ending_clock, show.ending_time);

@@ -1,13 +1,16 @@
 #pragma once
-#include <array>
+#include <memory>
+#include <vector>
 
 #include "app/demo_timer.h"
 #include "app/intro_platform.h"
+#include "app/show_programme.h"
 #include "display/imagebuffer.h"
 #include "engine3d/draw_context.h"
 #include "engine3d/scene_player.h"
 #include "fx2d/TextScroller2D.h"
 #include "fx2d/bump2D.h"
+#include "fx2d/effect.h"
 #include "fx2d/flash2D.h"
 #include "fx2d/picture2D.h"
 #include "fx2d/quadro2D.h"
@@ -38,19 +41,29 @@ struct intro_show {
     double ending_time = 0.0;
     float ending_start_volume = 0.0f;
 
+    // What the data folder's show file says; the effects below are made from it.
+    show_programme programme;
+
+    // An effect of the library, drawn after a step of the loop frame.
+    struct scheduled_layer {
+        std::unique_ptr<effect> drawn;
+        layer_step after;
+    };
+
     // The effects, configured by intro_load: the loop's layers (scene and bump layer into the frame and
-    // the layer, scrollers, logos and loop flashes into the layer) and the ending's (tiles, words and end
-    // flashes into the frame).
+    // the layer, scrollers, logos and loop flashes into the layer, the library's effects where the
+    // programme puts them) and the ending's (tiles, words and end flashes into the frame).
     bump2D bump_layer;
     picture2D top_bar, bottom_bar;
-    std::array<picture2D, 4> words;
-    std::array<flash2D, 4> end_flashes;
-    std::array<flash2D, 3> loop_flashes;
-    std::array<quadro2D, 12> tiles;
-    std::array<quadro2D, 3> logos;
+    std::vector<picture2D> words;
+    std::vector<flash2D> end_flashes;
+    std::vector<flash2D> loop_flashes;
+    std::vector<quadro2D> tiles;
+    std::vector<quadro2D> logos;
     scene_player scene;
     // What the scene draws with: the rasterizer pointed at the frame and the depth values, the frame
     // stamp, the view and the draw lists.
     draw_context scene_context;
-    std::array<TextScroller2D, 3> scrollers;
+    std::vector<TextScroller2D> scrollers;
+    std::vector<scheduled_layer> layers;
 };

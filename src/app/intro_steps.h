@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 struct intro_show;
 
@@ -8,11 +9,11 @@ struct intro_show;
 // bump layer, scrollers and logos whose windows contain t.
 void draw_loop_layers(intro_show& show, double t);
 
-// The loop flashes whose windows contain t (the ending leaves them out).
+// The loop flashes whose windows contain t, and the layers drawn after them (the ending leaves both out).
 void draw_loop_flashes(intro_show& show, double t);
 
 // Copies the top bar, the band of the layer and the bottom bar into the frame.
 void compose_frame(intro_show& show);
 
-// 6t - trunc(6t): the scene repeats six times per pass.
-double scene_time(double t);
+// rt - trunc(rt): the scene repeats r times per pass (six in the default show).
+double scene_time(double t, int32_t repeats = 6);

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/intro_schedule.h"
 #include "app/preview_timeline.h"
 #include "app/text_drawing.h"
 
@@ -82,13 +81,22 @@ void draw_marker(imagebuffer& bar, const axis& a, double t, int top, int bottom)
     fill_rect(bar, x - 1, top - 1, 3, 1, marker_colour);
 }
 
-void draw_scale(imagebuffer& bar, const axis& a) {
-    for (int s = 0; s <= loop_seconds; s += 10) {
+// The smallest step of seconds, from 10 up, that puts at least `pixels` between its marks.
+int scale_step(const axis& a, double loop_seconds, int pixels, int multiple_of) {
+    for (int step : {10, 30, 60, 300, 600, 1800})
+        if (step % multiple_of == 0 && double(a.right - a.left) * step / loop_seconds >= pixels) return step;
+    return 3600;
+}
+
+void draw_scale(imagebuffer& bar, const axis& a, double loop_seconds) {
+    // A mark every 10 s and a label on each where there is room; longer loops take longer steps.
+    const int tick = scale_step(a, loop_seconds, 4, 1);
+    const int label = scale_step(a, loop_seconds, 3 * glyph, tick);
+    for (int s = 0; s <= loop_seconds; s += tick) {
         const int x = a.x_of(s / loop_seconds);
         fill_rect(bar, x, scale_y - 1, 1, 3, label_colour);
-        // Labels every 10 s where there is room, else every 30.
-        if ((a.right - a.left) / 9 >= 3 * glyph || s % 30 == 0) {
-            char text[8];
+        if (s % label == 0) {
+            char text[16];
             std::snprintf(text, sizeof text, "%d", s);
             const int w = int(std::char_traits<char>::length(text)) * glyph;
             draw_text(bar, std::clamp(x - w / 2, a.left, a.right - w), scale_y + 2, text, label_colour);
@@ -101,6 +109,8 @@ void draw_scale(imagebuffer& bar, const axis& a) {
 int preview_bar_height() { return bar_height; }
 
 void draw_preview_bar(imagebuffer& bar, const preview_player& player, const preview_bar_state& state) {
+    const std::vector<timeline_lane>& loop_lanes = player.loop_lanes();
+    const std::vector<timeline_lane>& ending_lanes = player.ending_lanes();
     fill_rect(bar, 0, 0, bar.width, bar.height, background);
     const axis a = axis_for(bar.width);
     const preview_position p = player.shown();
@@ -116,10 +126,10 @@ void draw_preview_bar(imagebuffer& bar, const preview_player& player, const prev
                   static_cast<long long>(loop_frame), state.frame_rate, state.playing ? "playing" : "paused");
     draw_text(bar, margin, status_y, shown ? text : "loading", text_colour);
 
-    draw_lanes(bar, a, loop_lanes_y, state.loop_lanes, true);
+    draw_lanes(bar, a, loop_lanes_y, loop_lanes, true);
     draw_coverage(bar, a, loop_coverage_y, player.loop_checkpoint_count(), interval, loop,
                   [&](std::size_t i) { return player.has_loop_checkpoint(i); });
-    draw_scale(bar, a);
+    draw_scale(bar, a, player.loop_seconds());
     if (shown) draw_marker(bar, a, double(loop_frame) / double(loop), loop_lanes_y, loop_coverage_y + 2);
 
     if (p.in_ending() && shown) {
@@ -130,7 +140,7 @@ void draw_preview_bar(imagebuffer& bar, const preview_player& player, const prev
     } else {
         draw_text(bar, margin, ending_title_y, "ending: E begins it at the moment shown", dim_colour);
     }
-    draw_lanes(bar, a, ending_lanes_y, state.ending_lanes, p.in_ending());
+    draw_lanes(bar, a, ending_lanes_y, ending_lanes, p.in_ending());
     if (p.in_ending()) {
         draw_coverage(bar, a, ending_coverage_y, player.ending_checkpoint_count(), interval, ending,
                       [&](std::size_t i) { return player.has_ending_checkpoint(i); });

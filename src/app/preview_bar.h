@@ -1,10 +1,8 @@
 #pragma once
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/preview_player.h"
-#include "app/preview_timeline.h"
 #include "display/imagebuffer.h"
 
 // The previewer's timeline, drawn under the frame with the 8x8 font: the moment shown in seconds and
@@ -17,9 +15,6 @@ struct preview_bar_state {
     bool playing = false;
     std::string message;
     bool message_is_error = false;
-    // The show's timetable, laid out once.
-    std::vector<timeline_lane> loop_lanes = loop_timeline();
-    std::vector<timeline_lane> ending_lanes = ending_timeline();
 };
 
 // The bar's height for any width.

@@ -15,11 +15,16 @@ int64_t frames_in(double seconds, int32_t fps) { return std::llround(seconds * f
 }  // namespace
 
 preview_player::preview_player(headless_platform& platform, int32_t fps, int64_t interval, loop_building building)
-    : platform_(platform), fps_(fps), interval_(std::max<int64_t>(interval, 1)), loop_frames_(frames_in(loop_seconds, fps)),
+    : platform_(platform),
+      fps_(fps),
+      interval_(std::max<int64_t>(interval, 1)),
+      loop_frames_(frames_in(::loop_seconds, fps)),
+      loop_seconds_(::loop_seconds),
+      ending_seconds_(::ending_seconds),
       building_(building) {}
 
 int64_t preview_player::ending_frames() const {
-    return ending_last_ >= 0 ? ending_last_ + 1 : frames_in(ending_seconds, fps_);
+    return ending_last_ >= 0 ? ending_last_ + 1 : frames_in(ending_seconds_, fps_);
 }
 
 std::size_t preview_player::checkpoint_bytes() const {
@@ -30,33 +35,70 @@ std::size_t preview_player::checkpoint_bytes() const {
     return n;
 }
 
-void preview_player::load(const intro_settings& settings) {
+load_report preview_player::load(const intro_settings& settings) {
     builder_.reset();
+    show_.reset();
+    forget();
+    // A fresh count, as in a run of its own: the clock times of the frames are then the same numbers.
+    platform_.set_frames_presented(0);
+    loaded_show loaded = intro_load(platform_, settings);
+    if (loaded.failed()) return std::move(loaded.report);
+    take(std::move(loaded.show), settings);
+    return {};
+}
+
+load_report preview_player::reload(const intro_settings& settings) {
+    const preview_position target = waiting_ ? *waiting_ : shown_;
+    const bool had = has_shown_ || waiting_;
+    // No load may overlap the drawing of another show: the builder thread stops first, and the
+    // checkpoints it handed over stay.
+    take_built();
+    builder_.reset();
+    const int64_t presented = platform_.frames_presented();
+    platform_.set_frames_presented(0);
+    loaded_show loaded = intro_load(platform_, settings);
+    if (loaded.failed()) {
+        // The old show goes on from where its clock was; the loop's checkpoints it still lacks are built
+        // in idle time.
+        platform_.set_frames_presented(presented);
+        return std::move(loaded.report);
+    }
+    take(std::move(loaded.show), settings);
+    if (had) seek(target);
+    return {};
+}
+
+void preview_player::take(std::unique_ptr<intro_show> show, const intro_settings& settings) {
+    forget();
+    show_ = std::move(show);
     settings_ = settings;
+    // The show file sets both lengths and the timetable.
+    loop_seconds_ = show_->programme.loop_seconds;
+    ending_seconds_ = show_->programme.ending.seconds;
+    loop_frames_ = std::max<int64_t>(frames_in(loop_seconds_, fps_), 1);
+    loop_lanes_ = loop_timeline(show_->programme);
+    ending_lanes_ = ending_timeline(show_->programme);
+    loop_slots_.resize(static_cast<std::size_t>((loop_frames_ + interval_ - 1) / interval_));
+    live_at_ = cursor{false, 0, 0};
+    keep_checkpoint();
+    if (building_ == loop_building::own_thread) start_builder(settings);
+}
+
+void preview_player::start_builder(const intro_settings& settings) {
+    auto builder = std::make_unique<checkpoint_builder>(fps_, interval_, loop_slots_.size());
+    // The folder has just loaded here; if it no longer does, the loop's checkpoints are built in idle time.
+    if (builder->load(settings).failed()) return;
+    builder_ = std::move(builder);
+    builder_->start();
+}
+
+void preview_player::forget() {
     loop_slots_.clear();
     ending_slots_.clear();
     ending_start_ = ending_last_ = -1;
     has_shown_ = false;
     waiting_.reset();
     view_at_ = build_at_ = live_at_ = cursor{};
-
-    // A fresh count, as in a run of its own: the clock times of the frames are then the same numbers.
-    platform_.set_frames_presented(0);
-    show_ = intro_load(platform_, settings);
-    loop_slots_.resize(static_cast<std::size_t>((loop_frames_ + interval_ - 1) / interval_));
-    live_at_ = cursor{false, 0, 0};
-    keep_checkpoint();
-    if (building_ == loop_building::own_thread) {
-        builder_ = std::make_unique<checkpoint_builder>(settings, fps_, interval_, loop_slots_.size());
-        builder_->start();
-    }
-}
-
-void preview_player::reload(const intro_settings& settings) {
-    const preview_position target = waiting_ ? *waiting_ : shown_;
-    const bool had = has_shown_ || waiting_;
-    load(settings);
-    if (had) seek(target);
 }
 
 preview_position preview_player::clamp(preview_position p) const {
@@ -117,7 +159,7 @@ void preview_player::restore(const cursor& c) {
 
 void preview_player::begin_ending_track(int64_t start) {
     ending_slots_.clear();
-    ending_slots_.resize(std::size_t(frames_in(ending_seconds, fps_) / interval_ + 2));
+    ending_slots_.resize(std::size_t(frames_in(ending_seconds_, fps_) / interval_ + 2));
     ending_start_ = start;
     ending_last_ = -1;
     if (build_at_.ending) build_at_ = cursor{};

@@ -10,6 +10,7 @@
 #include "app/headless_platform.h"
 #include "app/intro_platform.h"
 #include "app/intro_show.h"
+#include "app/preview_timeline.h"
 #include "app/show_snapshot.h"
 
 // A moment of the show as the previewer shows it: a frame of the loop's first pass, or a frame of an
@@ -38,11 +39,13 @@ public:
     preview_player(headless_platform& platform, int32_t fps, int64_t interval,
                    loop_building building = loop_building::idle_time);
 
-    // Loads the show (failures are fatal, as in intro_load) with every checkpoint dropped; nothing is
-    // shown until the next seek.
-    void load(const intro_settings& settings);
-    // Loads again and asks for the moment shown (or waited for) before.
-    void reload(const intro_settings& settings);
+    // Loads the show with every checkpoint dropped; nothing is shown until the next seek. A show that
+    // failed (the failures as intro_load returns them) is not to be played.
+    load_report load(const intro_settings& settings);
+    // Loads a new show beside the one playing. When it loads it replaces the old one, with every
+    // checkpoint dropped, and the moment shown (or waited for) before is asked for again; when it fails
+    // the old show, its checkpoints and the moment shown stay as they were.
+    load_report reload(const intro_settings& settings);
 
     // Asks for a position: loop frames are clamped to the first pass, ending frames to the ending's last. True
     // when it is drawn now; false when it waits for work().
@@ -64,9 +67,13 @@ public:
     int64_t shown_count() const { return shown_count_; }
 
     int32_t fps() const { return fps_; }
+    // The timetable of the show loaded, as the timeline draws it.
+    const std::vector<timeline_lane>& loop_lanes() const { return loop_lanes_; }
+    const std::vector<timeline_lane>& ending_lanes() const { return ending_lanes_; }
     int64_t interval() const { return interval_; }
     int64_t loop_frames() const { return loop_frames_; }
-    // The ending's frames: known once a run reached its end, else what its 16 seconds hold.
+    double loop_seconds() const { return loop_seconds_; }
+    // The ending's frames: known once a run reached its end, else what its length holds.
     int64_t ending_frames() const;
     // Whether the checkpoint before loop (or ending) frame i x interval is kept.
     bool has_loop_checkpoint(std::size_t i) const { return i < loop_slots_.size() && loop_slots_[i]; }
@@ -88,6 +95,12 @@ private:
     };
     using slots = std::vector<std::unique_ptr<show_snapshot>>;
 
+    // Drops every checkpoint and every state: nothing is shown.
+    void forget();
+    // Makes a loaded show the one played, with every checkpoint dropped, and starts the builder thread
+    // when the loop's checkpoints are built on one.
+    void take(std::unique_ptr<intro_show> show, const intro_settings& settings);
+    void start_builder(const intro_settings& settings);
     cursor to_cursor(preview_position p) const;
     preview_position clamp(preview_position p) const;
     slots* slots_of(const cursor& c);
@@ -116,9 +129,13 @@ private:
 
     headless_platform& platform_;
     std::unique_ptr<intro_show> show_;
+    std::vector<timeline_lane> loop_lanes_;
+    std::vector<timeline_lane> ending_lanes_;
     int32_t fps_;
     int64_t interval_;
     int64_t loop_frames_;
+    double loop_seconds_;
+    double ending_seconds_;
     intro_settings settings_;
     loop_building building_;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "app/intro_schedule.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ template <class Windows>
 timeline_lane numbered(const char* lane, const Windows& windows, uint32_t colour) {
     timeline_lane l{lane, {}};
     for (std::size_t i = 0; i < windows.size(); ++i)
-        l.spans.push_back({std::to_string(i + 1), windows[i].start, windows[i].end, colour});
+        l.spans.push_back({std::to_string(i + 1), windows[i].window.start, windows[i].window.end, colour});
     return l;
 }
 
@@ -32,33 +31,43 @@ void sort_by_start(timeline_lane& lane) {
                      [](const timeline_span& a, const timeline_span& b) { return a.start < b.start; });
 }
 
+constexpr const char* effect_names[layer_effect_count] = {"blur2D",   "zblur",    "Rainbow2D", "Rubbing2D", "Mosaic2D",
+                                                          "Sniper2D", "tomato2D", "noise2D",   "clouds2D",  "plasma2D",
+                                                          "fade2D",   "flash2D",  "picture2D"};
+
 }  // namespace
 
-std::vector<timeline_lane> loop_timeline() {
+std::vector<timeline_lane> loop_timeline(const show_programme& p) {
     std::vector<timeline_lane> lanes;
     lanes.push_back({"scene", {{"scene", 0.0, 1.0, scene_colour}}});
-    lanes.push_back({"bump", {{"bump", 0.0, 1.0, bump_colour}}});
+    timeline_lane effects{"bump", {}};
+    if (p.bump) effects.spans.push_back({"bump", 0.0, 1.0, bump_colour});
+    for (const show_layer& l : p.layers)
+        effects.spans.push_back({effect_names[int(l.effect)], l.window.start, l.window.end, bump_colour});
+    lanes.push_back(effects);
     lanes.push_back({"bars", {{"bars", 0.0, 1.0, bar_colour}}});
     timeline_lane scrollers{"scroll", {}};
-    for (std::size_t i = 0; i < scroller_windows.size(); ++i)
-        scrollers.spans.push_back({"scroller " + std::to_string(i + 1), scroller_windows[i].start,
-                                   scroller_windows[i].end, scroller_colours[i % 3]});
+    for (std::size_t i = 0; i < p.scrollers.size(); ++i)
+        scrollers.spans.push_back({"scroller " + std::to_string(i + 1), p.scrollers[i].window.start,
+                                   p.scrollers[i].window.end, scroller_colours[i % 3]});
     lanes.push_back(scrollers);
     timeline_lane logos{"logos", {}};
-    for (const placed_picture& p : logo_places) logos.spans.push_back({stem(p.file, "logo_"), p.start, p.end, logo_colour});
+    for (const show_arrival& a : p.logos)
+        logos.spans.push_back({stem(a.picture.name, "logo_"), a.window.start, a.window.end, logo_colour});
     lanes.push_back(logos);
-    lanes.push_back(numbered("flash", loop_flash_windows, flash_colour));
+    lanes.push_back(numbered("flash", p.flashes, flash_colour));
     for (timeline_lane& lane : lanes) sort_by_start(lane);
     return lanes;
 }
 
-std::vector<timeline_lane> ending_timeline() {
+std::vector<timeline_lane> ending_timeline(const show_programme& p) {
     std::vector<timeline_lane> lanes;
-    lanes.push_back(numbered("tiles", tile_places, tile_colour));
+    lanes.push_back(numbered("tiles", p.ending.tiles, tile_colour));
     timeline_lane words{"words", {}};
-    for (const word_place& w : word_places) words.spans.push_back({stem(w.file), w.start, w.end, word_colour});
+    for (const show_word& w : p.ending.words)
+        words.spans.push_back({stem(w.picture.name), w.window.start, w.window.end, word_colour});
     lanes.push_back(words);
-    lanes.push_back(numbered("flash", end_flash_windows, flash_colour));
+    lanes.push_back(numbered("flash", p.ending.flashes, flash_colour));
     for (timeline_lane& lane : lanes) sort_by_start(lane);
     return lanes;
 }

@@ -33,5 +33,6 @@ void restore_show(intro_show& show, const show_snapshot& from) {
     if (!show.settings.sound_off) show.platform.sound_set_master_volume(from.master_volume);
     std::copy(from.frame.begin(), from.frame.end(), show.frame.pixels);
     std::copy(from.layer.begin(), from.layer.end(), show.layer.pixels);
-    show.scene.restore_state(show.scene_context, from.scene);
+    if (!show.scene.restore_state(show.scene_context, from.scene))
+        fatal_error(error_owner(), "restore_show: the saved scene state is not the show's scene");
 }

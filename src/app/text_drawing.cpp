@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fx2d/font8x8.h"
+#include "fx2d/font_code.h"
 
 void fill_rect(imagebuffer& picture, int x, int y, int width, int height, uint32_t colour) {
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
@@ -13,19 +14,10 @@ void fill_rect(imagebuffer& picture, int x, int y, int width, int height, uint32
 
 namespace {
 
-// The font's code for an ASCII character: its own code where the font has the same glyph, else the
-// font's small letter, symbol or bottom edge that looks like it.
-unsigned char font_code(char ch) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 1);
-    switch (c) {
-    case '@': return 0;
-    case '[': return 27;
-    case '\\': return 28;
-    case ']': return 29;
-    case '_': return 104;
-    default: return c;
-    }
+// The panels also draw the @ sign, whose font code ends no line here.
+unsigned char panel_code(char ch) {
+    if (ch == '@') return 0;
+    return font_code(ch).value_or(static_cast<unsigned char>(ch));
 }
 
 }  // namespace
@@ -33,7 +25,7 @@ unsigned char font_code(char ch) {
 int draw_text(imagebuffer& picture, int x, int y, std::string_view text, uint32_t colour, int right) {
     for (char ch : text) {
         if (x + font_glyph_size > right) break;
-        const unsigned char c = font_code(ch);
+        const unsigned char c = panel_code(ch);
         for (int row = 0; row < font_glyph_size; ++row) {
             const int py = y + row;
             if (py < 0 || py >= picture.height) continue;

@@ -75,3 +75,11 @@ void stop_on(const load_failure& failure) {
     if (failure.logged) Debug_Error(error_owner(), failure.message.c_str());
     fatal_error(error_owner(), failure.message.c_str());
 }
+
+void stop_on(const load_report& report) {
+    if (!report.failed()) return;
+    // The box and the log hold the first failure; the rest would otherwise go unseen.
+    for (std::size_t i = 1; i < report.failures.size(); ++i)
+        std::fprintf(stderr, "also: %s\n", report.failures[i].message.c_str());
+    stop_on(report.failures.front());
+}

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/load_failure.h"
+
 // The program's ways of stopping on an error. Each shows its text in a message box captioned
 // "QX-Debug" (through the hook the platform layer installs; headless runs have none), always writes it
 // to stderr as well, and ends the process with exit status 1. None of them returns.
@@ -31,14 +33,8 @@ void check_dx_error(window_handle owner, uint32_t result, const char* call);
 // The name check_dx_error gives a result code ("? UNKNOWN DX ERROR" for codes outside its table).
 const char* dx_error_name(uint32_t result);
 
-// A failure found by code that leaves ending the program to its caller (so that it can be tried on any
-// data): the message, and whether it goes through Debug_Error (logged) or fatal_error. Empty: none.
-struct load_failure {
-    std::string message;
-    bool logged = false;
-
-    bool failed() const { return !message.empty(); }
-};
-
-// Ends the program with the failure the way it asks; returns when there is none.
+// For the program's edge only: ends the program with the failure the way it asks (through Debug_Error
+// when it is logged, else fatal_error); returns when there is none. A report ends it with its first
+// failure, after writing every failure to stderr.
 void stop_on(const load_failure& failure);
+void stop_on(const load_report& report);

@@ -5,7 +5,7 @@
 
 #include "base/data_file.h"
 
-file_read read_whole_file(const char* path, std::vector<uint8_t>& bytes) {
+file_read load_whole_file(const char* path, std::vector<uint8_t>& bytes) {
     bytes.clear();
     if (!path) return file_read::cannot_open;
     std::FILE* file = std::fopen(path, "rb");

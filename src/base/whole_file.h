@@ -12,4 +12,4 @@ enum class file_read {
 
 // Replaces bytes with the whole content of the file at path; a path that names no file is looked up
 // again ignoring the letter case of its file name (find_data_file).
-file_read read_whole_file(const char* path, std::vector<uint8_t>& bytes);
+file_read load_whole_file(const char* path, std::vector<uint8_t>& bytes);

@@ -1,6 +1,5 @@
 #include "display/decoded_picture.h"
 
-#include "base/fatal_error.h"
 #include "base/whole_file.h"
 
 #include <algorithm>
@@ -74,23 +73,16 @@ void set_texture_name(texture& target, const char* path) {
     target.name[length] = '\0';
 }
 
-picture_status read_picture_file(texture& target, const char* path, int layout, const picture_decoder& decoder,
-                                 std::string& failure) {
+load_failure read_picture_file(texture& target, const char* path, int layout, const picture_decoder& decoder,
+                               const char* missing) {
     std::vector<uint8_t> bytes;
-    const file_read read = read_whole_file(path, bytes);
-    if (read == file_read::cannot_open) return picture_status::cannot_open;
+    const file_read read = path ? load_whole_file(path, bytes) : file_read::cannot_open;
+    if (read == file_read::cannot_open) return missing ? failure_in(missing, path ? path : "no file") : load_failure{};
     decoded_picture picture;
-    failure = read == file_read::ok ? decoder.decode(bytes, path, layout, picture)
-                                    : std::string(decoder.reader) + ": " + path + ": read error";
-    if (!failure.empty()) return picture_status::failed;
+    const std::string refused = read == file_read::ok ? decoder.decode(bytes, path, layout, picture)
+                                                      : std::string(decoder.reader) + ": " + path + ": read error";
+    if (!refused.empty()) return {refused, true};
     install_picture(target, std::move(picture));
     if (decoder.keeps_name) set_texture_name(target, path);
-    return picture_status::read;
-}
-
-int load_picture_file(texture& target, const char* path, int layout, const picture_decoder& decoder) {
-    std::string failure;
-    const picture_status status = read_picture_file(target, path, layout, decoder, failure);
-    if (status == picture_status::failed) Debug_Error(error_owner(), failure.c_str());
-    return status == picture_status::read ? 0 : -1;
+    return {};
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/load_failure.h"
 #include "display/texture.h"
 
 // A picture being decoded. Readers fill one of these and hand it to the texture only when the whole
@@ -48,10 +49,8 @@ struct picture_decoder {
     bool keeps_name;     // the texture's name becomes the path (JPEG and PCX; a PNG leaves it as it was)
 };
 
-// Reads the file at path whole and decodes it into target.
-picture_status read_picture_file(texture& target, const char* path, int layout, const picture_decoder& decoder,
-                                 std::string& failure);
-
-// The same for texture::load's readers: 0 when read, -1 when the file cannot be opened; any other
-// failure ends the program through Debug_Error with the decoder's message.
-int load_picture_file(texture& target, const char* path, int layout, const picture_decoder& decoder);
+// Reads the file at path whole and decodes it into target. A file that cannot be opened (or no path)
+// fails with missing followed by the path, or is no failure when missing is null; a file the decoder
+// refuses fails with the decoder's message, logged. A failed read leaves target as it was.
+load_failure read_picture_file(texture& target, const char* path, int layout, const picture_decoder& decoder,
+                               const char* missing);

@@ -70,6 +70,6 @@ std::string decode_jpeg(std::span<const uint8_t> file, const char* name, int lay
 
 const picture_decoder jpeg_decoder = {"JPEG Texture reader", decode_jpeg, true};
 
-int read_jpeg(texture& target, const char* path, int layout) {
-    return load_picture_file(target, path, layout, jpeg_decoder);
+load_failure read_jpeg(texture& target, const char* path, int layout, const char* missing) {
+    return read_picture_file(target, path, layout, jpeg_decoder, missing);
 }

@@ -2,11 +2,10 @@
 #include "display/decoded_picture.h"
 #include "display/texture.h"
 
-// Reads a JPEG file into target (called by texture::load). Returns 0 when read, -1 when the file cannot
-// be opened (target unchanged); every other failure ends the program through Debug_Error, and the
+// Reads a JPEG file into target (texture::load calls it), with the results of texture::load: the
 // texture only ever receives a completely decoded picture. Layout 1 asks for three planes, anything
 // else for packed pixels; one-channel pictures are always one byte per pixel.
-int read_jpeg(texture& target, const char* path, int layout);
+load_failure read_jpeg(texture& target, const char* path, int layout, const char* missing);
 
 // Baseline and progressive pictures, colour or greyscale; libjpeg's warnings about corrupt data end the
 // read like its errors.

@@ -95,4 +95,6 @@ std::string decode_pcx(std::span<const uint8_t> file, const char* name, int layo
 
 const picture_decoder pcx_decoder = {"PCX Texture reader", decode_pcx, true};
 
-int read_pcx(texture& target, const char* path, int layout) { return load_picture_file(target, path, layout, pcx_decoder); }
+load_failure read_pcx(texture& target, const char* path, int layout, const char* missing) {
+    return read_picture_file(target, path, layout, pcx_decoder, missing);
+}

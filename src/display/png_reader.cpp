@@ -86,9 +86,9 @@ const char* decode(png_structp png, png_infop info, int layout, std::vector<uint
     }
     return nullptr;
 }
-}  // namespace
 
-std::string decode_png(std::span<const uint8_t> file, const char*, int layout, decoded_picture& picture) {
+// The reader's message for a picture it refuses, or null.
+const char* refusal(std::span<const uint8_t> file, int layout, decoded_picture& picture) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, leave, quiet);
     if (!png) return "PNG Texture reader: png_create_read_struct failed!";
     png_infop info = png_create_info_struct(png);
@@ -105,9 +105,17 @@ std::string decode_png(std::span<const uint8_t> file, const char*, int layout, d
     png_set_read_fn(png, &source, read_bytes);
     const char* refused = decode(png, info, layout, rows, picture);
     png_destroy_read_struct(&png, &info, nullptr);
-    return refused ? refused : "";
+    return refused;
+}
+}  // namespace
+
+std::string decode_png(std::span<const uint8_t> file, const char* name, int layout, decoded_picture& picture) {
+    const char* refused = refusal(file, layout, picture);
+    return refused ? failure_in(refused, name).message : std::string();
 }
 
 const picture_decoder png_decoder = {"PNG Texture reader", decode_png, false};
 
-int read_png(texture& target, const char* path, int layout) { return load_picture_file(target, path, layout, png_decoder); }
+load_failure read_png(texture& target, const char* path, int layout, const char* missing) {
+    return read_picture_file(target, path, layout, png_decoder, missing);
+}

@@ -3,13 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "base/load_failure.h"
 #include "display/pixel_view.h"
-
-enum class picture_status {
-    read,
-    cannot_open,  // no path, or the file is missing or not permitted: the texture is unchanged
-    failed,       // not a picture that can be read: the texture is unchanged, the failure says why
-};
 
 // A picture read from a PNG, JPEG or PCX file, converted at load time into the layout its user wants.
 //   format 2: count packed words 0x00RRGGBB (pixels / view)
@@ -22,13 +17,11 @@ struct texture {
     texture(texture&&) = default;
     texture& operator=(texture&&) = default;
 
-    // Reads path with the reader its extension names; layout 2 = packed, 1 = planar.
-    // Returns 0 when read, -1 when path is null or the file cannot be opened; every other failure is
-    // fatal through Debug_Error. A failed load leaves the texture as it was.
-    int load(const char* path, int layout);
-
-    // The same without ending anything: failed where load would stop the program, with its message.
-    picture_status read(const char* path, int layout, std::string& failure);
+    // Reads path with the reader its extension names; layout 2 = packed, 1 = planar. A file that cannot
+    // be opened (or no path) fails with missing followed by the path, or is no failure when missing is
+    // null; a name without a known extension, or a file its reader refuses, fails with the reader's
+    // message, logged. A failed load leaves the texture as it was.
+    load_failure load(const char* path, int layout, const char* missing);
 
     int32_t index = -1;
     int32_t width = 0;

@@ -9,15 +9,16 @@ dummy_object::dummy_object() : scene_object(OBJECT_DUMMY) {
     faces.resize(2);
 }
 
-int dummy_object::prepare() {
+load_failure dummy_object::prepare() {
     prepare_tracks();
-    if (flare_texture == nullptr) return 0;
+    if (flare_texture == nullptr) return {};
 
     flare_width = static_cast<float>(flare_texture->width);
     flare_height = static_cast<float>(flare_texture->height);
     for (vertex3D& v : vertices) v.stamp = 0;
     corners.assign(4, corner3D{});
-    setup_flare_material(flare_material, flare_texture, corners.data());
+    if (load_failure failure = setup_flare_material(flare_material, flare_texture, corners.data()); failure.failed())
+        return failure;
     static constexpr int corner_of_face[2][3] = {{0, 1, 3}, {3, 2, 0}};
     for (int f = 0; f < 2; ++f) {
         for (int k = 0; k < 3; ++k) {
@@ -26,7 +27,7 @@ int dummy_object::prepare() {
         }
         faces[f].mat = &flare_material;
     }
-    return 0;
+    return {};
 }
 
 void dummy_object::draw(draw_context& context, float t, const scene_camera& camera, omni_light* lights) {
@@ -41,4 +42,7 @@ void dummy_object::draw(draw_context& context, float t, const scene_camera& came
     file_flare(context, {corners.data(), faces.data(), flare_width, flare_height, flare_scale_x, flare_scale_y}, view, camera);
 }
 
-void dummy_object::link(scene_player& scene) { scene.deferred_reserve += 2; }
+load_failure dummy_object::link(scene_player& scene) {
+    scene.deferred_reserve += 2;
+    return {};
+}

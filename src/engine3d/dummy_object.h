@@ -6,7 +6,7 @@
 class dummy_object final : public scene_object {
 public:
     dummy_object();
-    int prepare() override;
+    load_failure prepare() override;
     void draw(draw_context& context, float t, const scene_camera& camera, omni_light* lights) override;
-    void link(scene_player& scene) override;
+    load_failure link(scene_player& scene) override;
 };

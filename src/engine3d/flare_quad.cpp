@@ -36,7 +36,7 @@ void file_flare(draw_context& context, const flare_quad& q, const vector3D& view
     context.deferred_list.push(&q.faces[1]);
 }
 
-void setup_flare_material(material& m, texture* flare, corner3D* corners) {
+load_failure setup_flare_material(material& m, texture* flare, corner3D* corners) {
     const float w = 65536.0f * static_cast<float>(flare->width) * 0.99f;
     const float h = 65536.0f * static_cast<float>(flare->height) * 0.99f;
     corners[0].u = 0.0f;
@@ -50,5 +50,5 @@ void setup_flare_material(material& m, texture* flare, corner3D* corners) {
     m.texture = flare;
     m.flags |= MATERIAL_TEXTURED | MATERIAL_TRANSPARENT;
     m.trasparency_type = MIX_ADD;
-    prepare_material(m);
+    return prepare_material(m);
 }

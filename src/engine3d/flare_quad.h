@@ -1,4 +1,5 @@
 #pragma once
+#include "base/load_failure.h"
 #include "display/texture.h"
 #include "engine3d/face3d.h"
 #include "raster/material.h"
@@ -24,4 +25,4 @@ struct flare_quad {
 void file_flare(draw_context& context, const flare_quad& q, const vector3D& view, const scene_camera& camera);
 
 // Sets the flare's texture coordinates and the material that adds the texture to the image.
-void setup_flare_material(material& m, texture* flare, corner3D* corners);
+load_failure setup_flare_material(material& m, texture* flare, corner3D* corners);

@@ -2,7 +2,7 @@
 
 #include "engine3d/scene_player.h"
 
-void mesh_object::link(scene_player& scene) {
+load_failure mesh_object::link(scene_player& scene) {
     for (face3D& f : faces) {
         if (f.mat == nullptr) f.mat = default_material != nullptr ? default_material : scene.builtin_for_scene();
         if (f.mat->flags & MATERIAL_TRANSPARENT) {
@@ -17,4 +17,5 @@ void mesh_object::link(scene_player& scene) {
         skin_bones[i] = bone;
         if (bone != nullptr) bone->skin_owner = this;
     }
+    return {};
 }

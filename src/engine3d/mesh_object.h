@@ -5,5 +5,5 @@
 class mesh_object final : public scene_object {
 public:
     mesh_object() : scene_object(OBJECT_MESH) {}
-    void link(scene_player& scene) override;
+    load_failure link(scene_player& scene) override;
 };

@@ -6,7 +6,6 @@
 #include <unordered_map>
 #include <utility>
 
-#include "base/fatal_error.h"
 #include "engine3d/modifier.h"
 #include "engine3d/scene_object.h"
 
@@ -279,7 +278,7 @@ void split_classes(scene_object& o) {
 
 }  // namespace
 
-void scene_object::prepare_geometry() {
+load_failure scene_object::prepare_geometry() {
     box_min = {1e10f, 1e10f, 1e10f};
     box_max = {-1e10f, -1e10f, -1e10f};
     for (const vertex3D& v : vertices) {
@@ -309,7 +308,7 @@ void scene_object::prepare_geometry() {
 
     for (face3D& f : faces) {
         if (f.vertices[0] == nullptr || f.vertices[1] == nullptr || f.vertices[2] == nullptr) {
-            fatal_error(error_owner(), "Lod error, NULL vertex reference");
+            return {"Lod error, NULL vertex reference"};
         }
         const vector3D& a = f.vertices[0]->position;
         const vector3D& b = f.vertices[1]->position;
@@ -342,4 +341,5 @@ void scene_object::prepare_geometry() {
     smoothing_groups.clear();
     smoothing_groups.shrink_to_fit();
     split_classes(*this);
+    return {};
 }

@@ -18,7 +18,7 @@ vector3D colour_scaled(vector3D v) {
 
 }  // namespace
 
-void omni_light::prepare() {
+load_failure omni_light::prepare() {
     if (near_radius > far_radius) std::swap(near_radius, far_radius);
     near_radius = std::max(near_radius, SMALLEST_RADIUS);
     far_radius = std::max(far_radius, SMALLEST_RADIUS);
@@ -42,11 +42,12 @@ void omni_light::prepare() {
     }
     position_track.collapse_single_key(position);
 
-    if (flare_texture == nullptr) return;
+    if (flare_texture == nullptr) return {};
     flare_width = static_cast<float>(flare_texture->width);
     flare_height = static_cast<float>(flare_texture->height);
     for (vertex3D& v : flare_vertices) v.stamp = 0;
-    setup_flare_material(flare_material, flare_texture, flare_corners);
+    if (load_failure failure = setup_flare_material(flare_material, flare_texture, flare_corners); failure.failed())
+        return failure;
     static constexpr int corner_of_face[2][3] = {{0, 2, 3}, {3, 1, 0}};
     for (int f = 0; f < 2; ++f) {
         for (int k = 0; k < 3; ++k) {
@@ -55,6 +56,7 @@ void omni_light::prepare() {
         }
         flare_faces[f].mat = &flare_material;
     }
+    return {};
 }
 
 void omni_light::animate(float t) {

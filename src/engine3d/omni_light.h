@@ -40,7 +40,7 @@ struct omni_light {
     float flare_scale_x = FLARE_DEFAULT_SCALE;
     float flare_scale_y = FLARE_DEFAULT_SCALE;
 
-    void prepare();
+    load_failure prepare();
     // Animates the light, moves it into camera space and files its flare for the context's frame.
     void update(draw_context& context, float t, const scene_camera& camera);
     // The animation alone: position and colour at t, each channel held to 0 .. LIGHT_FULL.

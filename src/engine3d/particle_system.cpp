@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "base/fatal_error.h"
 #include "engine3d/flare_quad.h"
 #include "engine3d/draw_context.h"
 #include "engine3d/scene_camera.h"
@@ -40,7 +39,7 @@ void particle_system::restart() {
     state.random.seed(name_seed(name));
 }
 
-int particle_system::prepare() {
+load_failure particle_system::prepare() {
     prepare_tracks();
     emit_speed_ = SPEED_SCALE * speed;
     emit_variation_ = VARIATION_SCALE * variation;
@@ -54,7 +53,8 @@ int particle_system::prepare() {
     if (flare_texture != nullptr) {
         flare_width = static_cast<float>(flare_texture->width);
         flare_height = static_cast<float>(flare_texture->height);
-        setup_flare_material(flare_material, flare_texture, quad);
+        if (load_failure failure = setup_flare_material(flare_material, flare_texture, quad); failure.failed())
+            return failure;
     }
     static constexpr int corner_of_face[2][3] = {{0, 2, 3}, {3, 1, 0}};
     for (std::size_t i = 0; i < count; ++i) {
@@ -72,10 +72,10 @@ int particle_system::prepare() {
             face.mat = &flare_material;
         }
     }
-    return 0;
+    return {};
 }
 
-void particle_system::link(scene_player& scene) {
+load_failure particle_system::link(scene_player& scene) {
     warps.clear();
     for (const std::string& warp_name : warp_names) {
         if (auto* warp = dynamic_cast<space_warp*>(scene.find_object(warp_name.c_str()))) warps.push_back(warp);
@@ -84,10 +84,11 @@ void particle_system::link(scene_player& scene) {
         const std::string text = "scene_player: init() error: particle system \"" + name + "\" asks for " +
                                  std::to_string(max_particles) + " particles; a scene holds 0 to " +
                                  std::to_string(MAX_SCENE_PARTICLES) + " in all";
-        fatal_error(error_owner(), text.c_str());
+        return {text};
     }
     scene.particle_reserve += max_particles;
     scene.deferred_reserve += 2 * max_particles;
+    return {};
 }
 
 // How many particles this step emits. Emission waits until a whole frame of time has gathered; a

@@ -41,11 +41,11 @@ class particle_system final : public scene_object {
 public:
     particle_system();
 
-    int prepare() override;
+    load_failure prepare() override;
     void draw(draw_context& context, float t, const scene_camera& camera, omni_light* lights) override;
     // Binds the space-warp names to the wind and gravity objects of those names (other names bind
     // nothing) and reserves the deferred-list entries of every particle.
-    void link(scene_player& scene) override;
+    load_failure link(scene_player& scene) override;
 
     // The system as the scene starts: every slot free, nothing carried, the generator at its seed.
     void restart();

@@ -5,7 +5,6 @@
 #include <iterator>
 #include <string>
 
-#include "base/fatal_error.h"
 #include "engine3d/corner_light.h"
 #include "engine3d/face_filing.h"
 #include "engine3d/draw_context.h"
@@ -73,22 +72,23 @@ int32_t patch_object::columns() const { return whole_steps(u_steps); }
 
 int32_t patch_object::rows() const { return whole_steps(v_steps); }
 
-void patch_object::link(scene_player& scene) {
+load_failure patch_object::link(scene_player& scene) {
     if (default_material == nullptr) default_material = scene.builtin_for_scene();
     const int64_t triangles = int64_t{2} * (columns() - 1) * (rows() - 1) * static_cast<int64_t>(patches.size());
     if (triangles > PATCH_MAX_TRIANGLES) {
         const std::string message = "patch_object: \"" + name + "\" would make " + std::to_string(triangles) +
                                     " triangles, more than " + std::to_string(PATCH_MAX_TRIANGLES);
-        fatal_error(error_owner(), message.c_str());
+        return {message};
     }
     if (default_material->flags & MATERIAL_TRANSPARENT) {
         scene.deferred_reserve += static_cast<int32_t>(triangles);
     } else {
         default_material->face_capacity += static_cast<int32_t>(triangles);
     }
+    return {};
 }
 
-int patch_object::prepare() {
+load_failure patch_object::prepare() {
     columns_ = columns();
     rows_ = rows();
     const size_t per_patch = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
@@ -100,7 +100,7 @@ int patch_object::prepare() {
 
     material* m = default_material;
     if (m != nullptr) {
-        prepare_material(*m);
+        if (load_failure failure = prepare_material(*m); failure.failed()) return failure;
         if ((m->flags & MATERIAL_TEXTURED) && m->texture != nullptr) {
             const float w = static_cast<float>(m->texture->width) * 65536.0f;
             const float h = static_cast<float>(m->texture->height) * 65536.0f;
@@ -152,7 +152,7 @@ int patch_object::prepare() {
         if (!corners_ok || !handles_ok) {
             const std::string message = "patch_object: patch " + std::to_string(p) + " of \"" + name +
                                         "\" names a vertex or handle it does not have";
-            fatal_error(error_owner(), message.c_str());
+            return {message};
         }
         std::copy(std::begin(net), std::end(net), nets_[p].begin());
     }
@@ -174,7 +174,7 @@ int patch_object::prepare() {
     prepare_tracks();
     for (vector_track& track : vertex_tracks) track.prepare();
     for (vector_track& track : handle_tracks) track.prepare();
-    return 0;
+    return {};
 }
 
 void patch_object::draw(draw_context& context, float t, const scene_camera& camera, omni_light* lights) {

@@ -28,9 +28,9 @@ struct patch_record {
 class patch_object final : public scene_object {
 public:
     patch_object();
-    int prepare() override;
+    load_failure prepare() override;
     void draw(draw_context& context, float t, const scene_camera& camera, omni_light* lights) override;
-    void link(scene_player& scene) override;
+    load_failure link(scene_player& scene) override;
 
     // The whole steps the settings give, held to [PATCH_MIN_STEPS, PATCH_MAX_STEPS].
     int32_t columns() const;

@@ -14,10 +14,9 @@ scene_object::~scene_object() {
     for (int32_t i = 0; i < modifier_count; ++i) delete modifiers[i];
 }
 
-int scene_object::prepare() {
+load_failure scene_object::prepare() {
     prepare_tracks();
-    prepare_geometry();
-    return 0;
+    return prepare_geometry();
 }
 
 void scene_object::prepare_tracks() {
@@ -69,4 +68,4 @@ void scene_object::update_transform(float t) {
     matrix_transpose(inverse_rotation, rotation);
 }
 
-void scene_object::link(scene_player& /*scene*/) {}
+load_failure scene_object::link(scene_player& /*scene*/) { return {}; }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "base/load_failure.h"
+
 #include "display/texture.h"
 #include "raster/corner3d.h"
 #include "engine3d/face3d.h"
@@ -63,8 +65,8 @@ public:
     scene_object(const scene_object&) = delete;
     scene_object& operator=(const scene_object&) = delete;
 
-    // Once, after the scene is loaded and linked: 0, or -1 to stop the scene.
-    virtual int prepare();
+    // Once, after the scene is loaded and linked; a failure stops the scene's start.
+    virtual load_failure prepare();
     // Once per frame: transform, cull, light, project and file the visible faces into the context's lists.
     virtual void draw(draw_context& context, float t, const scene_camera& camera, omni_light* lights);
     // The drawing of an object with modifiers.
@@ -73,7 +75,7 @@ public:
     virtual void update_transform(float t);
     // The link pass of the scene's start: give faces their materials and count the face-list and
     // deferred-list entries the object will ever need.
-    virtual void link(scene_player& scene);
+    virtual load_failure link(scene_player& scene);
 
     bool has_skin() const { return !rigid_links.empty() || !skin_weights.empty(); }
 
@@ -137,5 +139,5 @@ public:
 protected:
     void prepare_tracks();
     // The mesh preparation steps after the tracks: bounds, modifiers, faces, mapping, normals, classes.
-    void prepare_geometry();
+    load_failure prepare_geometry();
 };

@@ -5,7 +5,6 @@
 #include <limits>
 #include <utility>
 
-#include "base/fatal_error.h"
 #include "engine3d/face_sort.h"
 #include "engine3d/math_init.h"
 #include "engine3d/near_clip.h"
@@ -47,32 +46,32 @@ void scene_player::save_state(const draw_context& context, scene_snapshot& into)
     save_depth(context.raster, into.depth);
 }
 
-void scene_player::restore_state(draw_context& context, const scene_snapshot& from) {
+bool scene_player::restore_state(draw_context& context, const scene_snapshot& from) {
     depth_phase = from.depth_phase;
     std::size_t n = 0;
     for (auto& o : objects) {
         auto* system = dynamic_cast<particle_system*>(o.get());
         if (system == nullptr) continue;
-        if (n == from.particles.size())
-            fatal_error(error_owner(), "scene_player: the saved state has fewer particle systems than the scene");
+        if (n == from.particles.size()) return false;
         system->state = from.particles[n++];
     }
-    restore_depth(context.raster, from.depth);
+    return restore_depth(context.raster, from.depth);
 }
 
-void scene_player::prepare_materials() {
+load_failure scene_player::prepare_materials() {
     for (int32_t i = 0; i < material_count; ++i) {
         material& m = materials[i];
         if (!lights.empty() && m.lightmixtype != MIX_LIGHT_NONE) m.flags |= MATERIAL_LIT;
         if (i < static_cast<int32_t>(material_tracks.size())) material_tracks[i].prepare();
-        prepare_material(m);
+        if (load_failure failure = prepare_material(m); failure.failed()) return failure;
     }
+    return {};
 }
 
-void scene_player::link_objects() {
+load_failure scene_player::link_objects() {
     for (auto& o : objects) {
         o->light_count = static_cast<int32_t>(lights.size());
-        o->link(*this);
+        if (load_failure failure = o->link(*this); failure.failed()) return failure;
         if (!o->parent_name.empty()) {
             scene_object* parent = find_object(o->parent_name.c_str());
             if (parent != nullptr && parent != o.get()) {
@@ -81,6 +80,7 @@ void scene_player::link_objects() {
             }
         }
     }
+    return {};
 }
 
 void scene_player::bind_skins() {
@@ -95,19 +95,19 @@ void scene_player::bind_skins() {
         if (skinned(o)) bind_skin(*o);
 }
 
-void scene_player::init(draw_context& context) {
-    if (target_ == nullptr) fatal_error(error_owner(), "scene_player: init() error: imagebuffer not assigned");
-    prepare_materials();
-    for (omni_light& l : lights) l.prepare();
+load_failure scene_player::init(draw_context& context) {
+    if (target_ == nullptr) return {"scene_player: init() error: imagebuffer not assigned"};
+    if (load_failure failure = prepare_materials(); failure.failed()) return failure;
+    for (omni_light& l : lights)
+        if (load_failure failure = l.prepare(); failure.failed()) return failure;
     for (scene_camera& c : cameras) c.prepare(*target_);
     sort_cameras_by_end(cameras);
 
     deferred_reserve = 0;
     particle_reserve = 0;
-    link_objects();
-    for (auto& o : objects) {
-        if (o->prepare() == -1) break;
-    }
+    if (load_failure failure = link_objects(); failure.failed()) return failure;
+    for (auto& o : objects)
+        if (load_failure failure = o->prepare(); failure.failed()) return failure;
     bind_skins();
 
     context.deferred_list.allocate(deferred_reserve + 2 * static_cast<int32_t>(lights.size()) + 2);
@@ -127,6 +127,7 @@ void scene_player::init(draw_context& context) {
     context.frame_stamp = 0;
     depth_phase = -1;
     previous_fraction_ = 0.0;
+    return {};
 }
 
 // The depth buffer is cleared when a pass starts and when it passes a quarter, a half and three quarters,

@@ -34,7 +34,7 @@ class scene_player : public effect {
 public:
     scene_player();
 
-    void init(draw_context& context);
+    load_failure init(draw_context& context);
     void render(draw_context& context, double t);
 
     // Tables filled by the loader. Cameras and lights are reserved to their capacity so that records
@@ -66,9 +66,10 @@ public:
     int32_t particle_reserve = 0;  // particles of the systems linked so far
 
     // Saves what the next frame depends on; restoring it later (with the same scene loaded) makes the
-    // next frame the one that followed the save. Both reuse the snapshot's storage.
+    // next frame the one that followed the save. Both reuse the snapshot's storage. A snapshot of another
+    // scene is refused: false (what was restored before the refusal is not undone).
     void save_state(const draw_context& context, scene_snapshot& into) const;
-    void restore_state(draw_context& context, const scene_snapshot& from);
+    bool restore_state(draw_context& context, const scene_snapshot& from);
 
     material* builtin_flat();
     material* builtin_rgb();
@@ -79,12 +80,17 @@ public:
     scene_camera* select_camera(float t);
 
 private:
+    // A scene draws only with a context: the effect's own init() and render(t), which draw nothing, stay
+    // out of reach through a scene_player.
+    using effect::init;
+    using effect::render;
+
     double previous_fraction_ = 0.0;  // of the window, at the last render: a smaller one starts a new pass
 
     void update_depth_phase(raster_state& raster, double f);
     void restart_stamps(draw_context& context);
-    void prepare_materials();
-    void link_objects();
+    load_failure prepare_materials();
+    load_failure link_objects();
     void bind_skins();
     void draw_batches(draw_context& context);
 };

@@ -22,7 +22,7 @@ scene_object* dummy_named(scene_player& scene, std::string_view name) {
 }
 
 load_failure set_dummy_texture(scene_player& scene, scene_object& dummy, const char* path, const script_token& value) {
-    if (value.truncated) return cut_token_failure(kOwner);
+    if (value.truncated) return cut_token_failure(kOwner, path);
     if (texture* shared = dummy_texture_named(scene, value.view())) {
         dummy.flare_texture = shared;
         return {};
@@ -58,7 +58,7 @@ load_failure run_dummy_script(std::string_view text, const char* path, scene_pla
         if (failure.failed() || !(word == "dummy")) return;
         const script_token name = read_quoted(text, pos);
         if (name.truncated) {
-            failure = cut_token_failure(kOwner);
+            failure = cut_token_failure(kOwner, path);
             return;
         }
         scene_object* dummy = dummy_named(scene, name.view());
@@ -70,4 +70,8 @@ load_failure run_dummy_script(std::string_view text, const char* path, scene_pla
     return failure;
 }
 
-void load_dummy_script(const char* path, scene_player& scene) { stop_on(run_dummy_script(allocQXM(path), path, scene)); }
+load_failure load_dummy_script(const char* path, scene_player& scene) {
+    std::string text;
+    if (load_failure failure = allocQXM(path, text); failure.failed()) return failure;
+    return run_dummy_script(text, path, scene);
+}

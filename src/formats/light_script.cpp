@@ -45,7 +45,7 @@ load_failure run_light_script(std::string_view text, const char* path, scene_pla
         if (failure.failed() || !(word == "light")) return;
         const script_token name = read_quoted(text, pos);
         if (name.truncated) {
-            failure = cut_token_failure(kOwner);
+            failure = cut_token_failure(kOwner, path);
             return;
         }
         omni_light* light = light_named(scene, name.view());
@@ -57,4 +57,8 @@ load_failure run_light_script(std::string_view text, const char* path, scene_pla
     return failure;
 }
 
-void load_light_script(const char* path, scene_player& scene) { stop_on(run_light_script(allocQXM(path), path, scene)); }
+load_failure load_light_script(const char* path, scene_player& scene) {
+    std::string text;
+    if (load_failure failure = allocQXM(path, text); failure.failed()) return failure;
+    return run_light_script(text, path, scene);
+}

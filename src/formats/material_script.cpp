@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "base/fatal_error.h"
 #include "engine3d/scene_player.h"
 #include "raster/material.h"
 #include "formats/script_reader.h"
@@ -86,21 +85,25 @@ load_failure apply_setting(scene_player& scene, const char* path, material& m, c
 
 }  // namespace
 
-load_failure run_material_script(std::string_view text, const char* path, scene_player& scene) {
-    std::size_t materials = 0, slots = 0;
+material_block_count count_material_blocks(std::string_view text) {
+    material_block_count count;
     for_each_block(text, [&](const script_token& word, int pos) {
         if (!(word == "material")) return;
-        ++materials;
+        ++count.materials;
         for_each_setting(text, pos, [&](const script_token& key, int) {
-            if (key == "texture" || key == "envmap") ++slots;
+            if (key == "texture" || key == "envmap") ++count.slots;
         });
     });
+    return count;
+}
 
-    scene.materials.assign(materials, material{});
+load_failure run_material_script(std::string_view text, const char* path, scene_player& scene) {
+    const material_block_count count = count_material_blocks(text);
+    scene.materials.assign(count.materials, material{});
     scene.material_tracks.clear();
-    scene.material_tracks.resize(materials);
+    scene.material_tracks.resize(count.materials);
     scene.textures.clear();
-    scene.textures.resize(slots);
+    scene.textures.resize(count.slots);
     scene.material_count = 0;
 
     int textures_used = 0;
@@ -110,7 +113,7 @@ load_failure run_material_script(std::string_view text, const char* path, scene_
         material& m = scene.materials[static_cast<std::size_t>(scene.material_count)];
         const script_token name = read_quoted(text, pos);
         if (name.truncated) {
-            failure = cut_token_failure(kOwner);
+            failure = cut_token_failure(kOwner, path);
             return;
         }
         m.name = name.view();
@@ -122,6 +125,8 @@ load_failure run_material_script(std::string_view text, const char* path, scene_
     return failure;
 }
 
-void load_material_script(const char* path, scene_player& scene) {
-    stop_on(run_material_script(allocQXM(path), path, scene));
+load_failure load_material_script(const char* path, scene_player& scene) {
+    std::string text;
+    if (load_failure failure = allocQXM(path, text); failure.failed()) return failure;
+    return run_material_script(text, path, scene);
 }

@@ -28,7 +28,7 @@ Kind* object_named(scene_player& scene, std::string_view name) {
 
 // Sprites are JPEG pictures whatever their extension.
 load_failure set_particle_texture(scene_player& scene, particle_system& p, const char* path, const script_token& value) {
-    if (value.truncated) return cut_token_failure(kOwner);
+    if (value.truncated) return cut_token_failure(kOwner, path);
     if (texture* shared = dummy_texture_named(scene, value.view())) {
         p.flare_texture = shared;
         return {};
@@ -102,7 +102,7 @@ load_failure run_particle_script(std::string_view text, const char* path, scene_
         if (failure.failed() || (!particles && !wind && !gravity)) return;
         const script_token quoted = read_quoted(text, pos);
         if (quoted.truncated) {
-            failure = cut_token_failure(kOwner);
+            failure = cut_token_failure(kOwner, path);
             return;
         }
         const std::string_view name = quoted.view();
@@ -126,6 +126,8 @@ load_failure run_particle_script(std::string_view text, const char* path, scene_
     return failure;
 }
 
-void load_particle_script(const char* path, scene_player& scene) {
-    stop_on(run_particle_script(allocQXM(path), path, scene));
+load_failure load_particle_script(const char* path, scene_player& scene) {
+    std::string text;
+    if (load_failure failure = allocQXM(path, text); failure.failed()) return failure;
+    return run_particle_script(text, path, scene);
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "base/fatal_error.h"
+#include "base/load_failure.h"
 
 class scene_player;
 
@@ -10,9 +10,8 @@ class scene_player;
 // texture, a JPEG picture whatever its extension, shared with a dummy that shows the same picture; a
 // "windWSM" block sets a wind's strength, decay, turbolence, frequency and scale; a "gravityWSM" block a
 // gravity's strength and decay. Blocks naming no object of their kind and unknown keys are skipped.
-// Failures are fatal.
-void load_particle_script(const char* path, scene_player& scene);
+// Returns the first failure.
+load_failure load_particle_script(const char* path, scene_player& scene);
 
-// The same on a cleaned script text, path naming the script; the first failure ends the run and is
-// returned instead of ending the program.
+// The same on a cleaned script text, path naming the script (its folder holds the pictures).
 load_failure run_particle_script(std::string_view text, const char* path, scene_player& scene);

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "base/data_file.h"
-#include "base/fatal_error.h"
 #include "base/whole_file.h"
 #include "engine3d/bone_object.h"
 #include "engine3d/dummy_object.h"
@@ -443,8 +442,9 @@ void append_builtin_materials(scene_player& scene) {
     scene.materials.resize(static_cast<std::size_t>(scene.material_count));
     scene.materials.push_back(flat_material());
     scene.materials.push_back(rgb_material());
-    prepare_material(scene.materials[static_cast<std::size_t>(scene.material_count)]);
-    prepare_material(scene.materials[static_cast<std::size_t>(scene.material_count) + 1]);
+    // The built-ins have no maps, so preparing them cannot fail.
+    (void)prepare_material(scene.materials[static_cast<std::size_t>(scene.material_count)]);
+    (void)prepare_material(scene.materials[static_cast<std::size_t>(scene.material_count) + 1]);
 }
 
 namespace {
@@ -456,36 +456,42 @@ bool file_exists(const char* path) {
     return true;
 }
 
+// A path that does not fit the loader's buffer is no path: empty.
 std::string scene_path(const char* base, const char* extension) {
     std::string path = std::string(base) + extension;
-    if (path.size() + 1 > kPathCapacity) {
-        std::string message = "load_scene: path too long (at most " + std::to_string(kPathCapacity - 1) +
-                              " characters): " + path;
-        fatal_error(error_owner(), message.c_str());
-    }
-    return path;
+    return path.size() + 1 > kPathCapacity ? std::string() : path;
 }
 
 }  // namespace
 
-void load_scene(scene_player& scene, const char* base_path) {
+load_report load_scene(scene_player& scene, const char* base_path) {
+    load_report report;
     const std::string qxm = scene_path(base_path, ".QXM");
     const std::string q3d = scene_path(base_path, ".Q3D");
     const std::string qxl = scene_path(base_path, ".QXL");
     const std::string qxd = scene_path(base_path, ".QXD");
     const std::string qxo = scene_path(base_path, ".QXO");
     const std::string qxp = scene_path(base_path, ".QXP");
-    if (file_exists(qxm.c_str())) load_material_script(qxm.c_str(), scene);
+    if (qxm.empty() || q3d.empty() || qxl.empty() || qxd.empty() || qxo.empty() || qxp.empty()) {
+        report.add({"load_scene: path too long (at most " + std::to_string(kPathCapacity - 1) +
+                    " characters): " + base_path});
+        return report;
+    }
+    if (file_exists(qxm.c_str())) report.add(load_material_script(qxm.c_str(), scene));
     append_builtin_materials(scene);
 
     std::vector<uint8_t> data;
-    if (read_whole_file(q3d.c_str(), data) != file_read::ok) fatal_error(error_owner(), "File .Q3D not present!");
-    std::string failure = walk_chunks(scene, data);
-    if (!failure.empty()) fatal_error(error_owner(), failure.c_str());
+    if (load_whole_file(q3d.c_str(), data) != file_read::ok) {
+        report.add(failure_in("File .Q3D not present!", q3d));
+    } else if (const std::string failure = walk_chunks(scene, data); !failure.empty()) {
+        report.add(failure_in(failure, q3d));
+    }
 
-    // The scripts name lights and objects, so they follow the binary file.
-    if (file_exists(qxl.c_str())) load_light_script(qxl.c_str(), scene);
-    if (file_exists(qxd.c_str())) load_dummy_script(qxd.c_str(), scene);
-    if (file_exists(qxo.c_str())) load_patch_script(qxo.c_str(), scene);
-    if (file_exists(qxp.c_str())) load_particle_script(qxp.c_str(), scene);
+    // The scripts name lights and objects, so they follow the binary file. Each runs even when a file
+    // before it failed, so that one load names every broken file.
+    if (file_exists(qxl.c_str())) report.add(load_light_script(qxl.c_str(), scene));
+    if (file_exists(qxd.c_str())) report.add(load_dummy_script(qxd.c_str(), scene));
+    if (file_exists(qxo.c_str())) report.add(load_patch_script(qxo.c_str(), scene));
+    if (file_exists(qxp.c_str())) report.add(load_particle_script(qxp.c_str(), scene));
+    return report;
 }

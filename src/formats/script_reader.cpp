@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "base/fatal_error.h"
 #include "base/whole_file.h"
 
 namespace {
@@ -71,13 +70,8 @@ void put_plain(std::string& out, char c) {
 
 }  // namespace
 
-load_failure cut_token_failure(const char* owner) {
-    return {std::string(owner) + ": a name or value is longer than 29 characters"};
-}
-
-const script_token& whole_token(const script_token& token, const char* owner) {
-    if (token.truncated) stop_on(cut_token_failure(owner));
-    return token;
+load_failure cut_token_failure(const char* owner, const char* script_path) {
+    return failure_in(std::string(owner) + ": a name or value is longer than 29 characters", script_path);
 }
 
 std::string clean_script(std::string_view source) {
@@ -114,10 +108,11 @@ std::string clean_script(std::string_view source) {
     return out;
 }
 
-std::string allocQXM(const char* path) {
+load_failure allocQXM(const char* path, std::string& text) {
     std::vector<uint8_t> bytes;
-    if (read_whole_file(path, bytes) != file_read::ok) fatal_error(error_owner(), "allocQXM : File QXM non trovato");
-    return clean_script(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (load_whole_file(path, bytes) != file_read::ok) return failure_in("allocQXM : File QXM non trovato", path);
+    text = clean_script(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return {};
 }
 
 int skip_blanks(std::string_view text, int pos) { return past_spaces(text, pos); }

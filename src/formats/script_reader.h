@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/fatal_error.h"
+#include "base/load_failure.h"
 
 // The text syntax shared by the companion scripts of a scene: blocks of `key = "value";` settings.
 // allocQXM reads a file into a cleaned text (comments, line breaks and repeated spaces removed); the
@@ -26,18 +26,16 @@ struct script_token {
     bool operator==(std::string_view other) const { return !truncated && view() == other; }
 };
 
-// The token itself; a token that was cut would name another thing, so that is fatal:
-// "<owner>: a name or value is longer than 29 characters".
-const script_token& whole_token(const script_token& token, const char* owner);
-
-// That failure, for scripts that report it to their caller.
-load_failure cut_token_failure(const char* owner);
+// A token that was cut would name another thing, so the script fails with
+// "<owner>: a name or value is longer than 29 characters" and the script's path.
+load_failure cut_token_failure(const char* owner, const char* script_path);
 
 // Cleans script source held in memory (what allocQXM does after reading the file).
 std::string clean_script(std::string_view source);
 
-// Reads and cleans a script file; a file that cannot be opened is fatal.
-std::string allocQXM(const char* path);
+// Reads and cleans a script file into text; a file that cannot be read fails with
+// "allocQXM : File QXM non trovato" and the path.
+load_failure allocQXM(const char* path, std::string& text);
 
 int skip_blanks(std::string_view text, int pos);
 int next_block(std::string_view text, int pos);

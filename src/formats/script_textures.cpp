@@ -9,17 +9,9 @@ texture& new_script_texture(scene_player& scene) { return scene.script_textures.
 
 load_failure load_script_picture(texture& target, const char* script_path, const script_token& name,
                                  const char* owner, const char* missing, const picture_decoder* decoder) {
-    if (name.truncated) return cut_token_failure(owner);
+    if (name.truncated) return cut_token_failure(owner, script_path);
     const std::string path = scene_picture_path(script_path, name.view());
-    std::string failure;
-    const picture_status status = decoder ? read_picture_file(target, path.c_str(), 2, *decoder, failure)
-                                          : target.read(path.c_str(), 2, failure);
-    switch (status) {
-        case picture_status::read: return {};
-        case picture_status::cannot_open: return {missing};
-        case picture_status::failed: break;
-    }
-    return {failure, true};
+    return decoder ? read_picture_file(target, path.c_str(), 2, *decoder, missing) : target.load(path.c_str(), 2, missing);
 }
 
 texture* dummy_texture_named(scene_player& scene, std::string_view name) {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "base/fatal_error.h"
+#include "base/load_failure.h"
 #include "display/decoded_picture.h"
 #include "display/texture.h"
 #include "formats/script_reader.h"
@@ -15,7 +15,8 @@ texture& new_script_texture(scene_player& scene);
 // Loads the picture a script names (relative to the script's folder, in any letter case) into target,
 // packed, with the reader its extension names, or with the decoder given whatever the extension. A name
 // that was cut fails as cut_token_failure(owner); a missing file fails with the script's own missing
-// message; a file that is no readable picture fails with its reader's message, logged.
+// message and the picture's path; a file that is no readable picture fails with its reader's message,
+// logged.
 load_failure load_script_picture(texture& target, const char* script_path, const script_token& name,
                                  const char* owner, const char* missing, const picture_decoder* decoder = nullptr);
 

@@ -1,14 +1,14 @@
 #include "fx2d/Mosaic2D.h"
 
-#include "base/fatal_error.h"
 #include "display/pixels.h"
 #include "fx2d/average_block.h"
 #include "fx2d/rounding.h"
 
 #include <algorithm>
 
-void Mosaic2D::init() {
-    if (!target_) fatal_error(error_owner(), "Mosaic2D: imagebuffer is NULL");
+load_failure Mosaic2D::init() {
+    if (!target_) return {"Mosaic2D: imagebuffer is NULL"};
+    return {};
 }
 
 int Mosaic2D::block_size(double t) const {
@@ -29,7 +29,7 @@ void mosaic_block(imagebuffer& target, int32_t x, int32_t y, int32_t n) {
 }
 
 void Mosaic2D::render(double t) {
-    if (!target_) fatal_error(error_owner(), "Mosaic2D: imagebuffer is NULL");
+    if (!target_) return;
     const int32_t n = block_size(t);
     for (int64_t y = 0; y < target_->height; y += n)
         for (int64_t x = 0; x < target_->width; x += n) mosaic_block(*target_, int32_t(x), int32_t(y), n);

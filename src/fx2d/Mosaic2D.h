@@ -5,8 +5,8 @@
 // at the start of the window to 2 at its end.
 class Mosaic2D : public effect {
 public:
-    // Fatal without a target.
-    void init() override;
+    // Fails without a target; render then draws nothing.
+    load_failure init() override;
     void render(double t) override;
 
     // The block side at demo time t: trunc((1 - s) x 32 + 2) for the window position s, at least 1.

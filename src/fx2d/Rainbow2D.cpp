@@ -1,6 +1,5 @@
 #include "fx2d/Rainbow2D.h"
 
-#include "base/fatal_error.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,15 +55,16 @@ float rainbow_hue(float v, double t) {
     return float(x - std::trunc(x));
 }
 
-void Rainbow2D::init() {
-    if (!target_) fatal_error(error_owner(), "Rainbow2D: imagebuffer is NULL");
+load_failure Rainbow2D::init() {
+    if (!target_) return {"Rainbow2D: imagebuffer is NULL"};
+    return {};
 }
 
 // Only the brightness v (the largest channel) and the saturation s reach the new colour: the old hue is
 // replaced. So per frame the hue's sector and fraction are tabled by the largest byte, and per pixel
 // what remains of hsv_to_rgb is s and the three levels p, q, u, computed exactly as it computes them.
 void Rainbow2D::render(double t) {
-    if (!target_) fatal_error(error_owner(), "Rainbow2D: imagebuffer is NULL");
+    if (!target_) return;
     for (int m = 0; m < 256; ++m) {
         const float v = float(m) * byte_scale;
         float x = rainbow_hue(v, t) * 6.0f;

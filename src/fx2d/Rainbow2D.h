@@ -9,8 +9,8 @@
 // cycling with t.
 class Rainbow2D : public effect {
 public:
-    // Fatal without a target.
-    void init() override;
+    // Fails without a target; render then draws nothing.
+    load_failure init() override;
     void render(double t) override;
 
 private:

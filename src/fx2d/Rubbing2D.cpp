@@ -1,32 +1,33 @@
 #include "fx2d/Rubbing2D.h"
 
-#include "base/fatal_error.h"
-
 #include <algorithm>
 
-void Rubbing2D::set_imageout(imagebuffer* out) {
-    if (!out) fatal_error(error_owner(), "Rubbing2D: set_imageout is NULL");
+load_failure Rubbing2D::set_imageout(imagebuffer* out) {
+    if (!out) return {"Rubbing2D: set_imageout is NULL"};
     imageout_ = out;
+    return {};
 }
 
-void Rubbing2D::check_buffers() const {
-    if (!target_) fatal_error(error_owner(), "Rubbing2D: imagebuffer is NULL");
-    if (!imageout_) fatal_error(error_owner(), "Rubbing2D: imageout is NULL");
+const char* Rubbing2D::buffers_missing() const {
+    if (!target_) return "Rubbing2D: imagebuffer is NULL";
+    if (!imageout_) return "Rubbing2D: imageout is NULL";
     // The imageout is written through the target's row offsets.
     if (imageout_->width != target_->width || imageout_->height != target_->height)
-        fatal_error(error_owner(), "Rubbing2D: imageout and imagebuffer dimensions mismatching");
+        return "Rubbing2D: imageout and imagebuffer dimensions mismatching";
+    return nullptr;
 }
 
-void Rubbing2D::init() {
-    check_buffers();
+load_failure Rubbing2D::init() {
+    if (const char* missing = buffers_missing()) return {missing};
     brightness_.assign(size_t(target_->count), 0);
     column_sums_.assign(size_t(target_->width), 0);
+    return {};
 }
 
 // Every window sum is the same whole-number sum the 121 reads would give; running sums just reach it
 // with a few adds per pixel: column sums over the window's rows, slid along each row.
 void Rubbing2D::render(double) {
-    check_buffers();
+    if (buffers_missing()) return;
     const int32_t w = target_->width, h = target_->height;
     if (brightness_.size() != size_t(target_->count) || column_sums_.size() != size_t(w)) return;
     const uint32_t* in = target_->pixels;

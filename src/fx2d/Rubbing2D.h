@@ -12,10 +12,10 @@ class Rubbing2D : public effect {
 public:
     static constexpr int reach = 5;  // the neighbourhood runs 5 pixels each way
 
-    // Fatal when given null.
-    void set_imageout(imagebuffer* out);
-    // Fatal without a target or an imageout, or when the imageout's size differs from the target's.
-    void init() override;
+    // Fails when given null.
+    load_failure set_imageout(imagebuffer* out);
+    // Fails without a target or an imageout, or when the imageout's size differs from the target's.
+    load_failure init() override;
     // The same tests as init, then the threshold.
     void render(double t) override;
 
@@ -25,5 +25,6 @@ private:
     std::vector<uint16_t> brightness_;
     std::vector<int32_t> column_sums_;
 
-    void check_buffers() const;
+    // The message of init's failure, or null.
+    const char* buffers_missing() const;
 };

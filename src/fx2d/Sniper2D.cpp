@@ -1,12 +1,12 @@
 #include "fx2d/Sniper2D.h"
 
-#include "base/fatal_error.h"
 #include "fx2d/average_block.h"
 
 #include <cmath>
 
-void Sniper2D::init() {
-    if (!target_) fatal_error(error_owner(), "Sniper2D: imagebuffer is NULL");
+load_failure Sniper2D::init() {
+    if (!target_) return {"Sniper2D: imagebuffer is NULL"};
+    return {};
 }
 
 int Sniper2D::radius(double t) const {
@@ -34,7 +34,7 @@ void draw_disc(imagebuffer& target, int32_t x, int32_t y, int32_t r, uint32_t co
 }
 
 void Sniper2D::render(double t) {
-    if (!target_) fatal_error(error_owner(), "Sniper2D: imagebuffer is NULL");
+    if (!target_) return;
     const int32_t r = radius(t);
     if (r < 2) return;
     const int32_t c = 2 * r;

@@ -8,8 +8,8 @@
 // disc painted just before it. Only the discs' blue, green and red bytes are written.
 class Sniper2D : public effect {
 public:
-    // Fatal without a target.
-    void init() override;
+    // Fails without a target; render then draws nothing.
+    load_failure init() override;
     void render(double t) override;
 
     // The disc radius at demo time t, 2 ... 8; 0 when the window position is not finite.

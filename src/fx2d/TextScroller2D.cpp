@@ -1,6 +1,5 @@
 #include "fx2d/TextScroller2D.h"
 
-#include "base/fatal_error.h"
 #include "display/pixel_blend.h"
 #include "fx2d/font8x8.h"
 
@@ -8,9 +7,9 @@
 #include <cmath>
 #include <cstring>
 
-void TextScroller2D::set_height_parameters(int a, int b, int line_gap, int character_gap, int mode,
-                                           int alignment, float rise_fraction) {
-    if (a == b) fatal_error(error_owner(), "TextScroller2D:set_height_parameters, 0 virtual height!");
+load_failure TextScroller2D::set_height_parameters(int a, int b, int line_gap, int character_gap, int mode,
+                                                   int alignment, float rise_fraction) {
+    if (a == b) return {"TextScroller2D:set_height_parameters, 0 virtual height!"};
     band_top_ = std::min(a, b);
     band_bottom_ = std::max(a, b);
     // A line or character step of zero or less would divide by zero or walk backwards.
@@ -19,21 +18,22 @@ void TextScroller2D::set_height_parameters(int a, int b, int line_gap, int chara
     mode_ = (mode >= mode_add && mode <= mode_opaque) ? mode : mode_opaque;
     alignment_ = (alignment >= align_left && alignment <= align_right) ? alignment : align_left;
     rise_fraction_ = rise_fraction;
+    return {};
 }
 
-void TextScroller2D::add_line(const char* text, uint32_t colour) {
-    if (line_count_ >= max_lines)
-        fatal_error(error_owner(), "TextScroller2D: add_line error: more than 200 lines");
+load_failure TextScroller2D::add_line(const char* text, uint32_t colour) {
+    if (line_count_ >= max_lines) return {"TextScroller2D: add_line error: more than 200 lines"};
     line& l = lines_[line_count_++];
     const size_t length = text ? strnlen(text, max_characters) : 0;
     std::memcpy(l.text, text ? text : "", length);
     l.text[length] = '\0';
     l.length = int32_t(length);
     l.colour = colour;
+    return {};
 }
 
-void TextScroller2D::init() {
-    if (!target_) fatal_error(error_owner(), "TextScroller2D: init() error: imagebuffer not assigned");
+load_failure TextScroller2D::init() {
+    if (!target_) return {"TextScroller2D: init() error: imagebuffer not assigned"};
     if (band_top_ < 0 || band_bottom_ < 0) {
         band_top_ = 0;
         band_bottom_ = target_->height - 1;
@@ -50,6 +50,7 @@ void TextScroller2D::init() {
         else
             l.x = 0;
     }
+    return {};
 }
 
 namespace {

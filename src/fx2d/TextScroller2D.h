@@ -20,15 +20,15 @@ public:
         int32_t x = 0;  // column of the first character, set by init
     };
 
-    // The band runs from min(a, b) to max(a, b) (fatal when they are equal). Line gaps below -7 become
+    // The band runs from min(a, b) to max(a, b) (a failure when they are equal). Line gaps below -7 become
     // -7 and character gaps below -8 become -8 (neither may step backwards); both are capped at 255.
     // A mode outside 1..3 becomes 3, an alignment outside 4..6 becomes 4.
-    void set_height_parameters(int a, int b, int line_gap, int character_gap, int mode, int alignment,
-                               float rise_fraction);
-    // Appends a line; a text longer than 55 characters is cut to 55, a 201st line is fatal.
-    void add_line(const char* text, uint32_t colour);
+    load_failure set_height_parameters(int a, int b, int line_gap, int character_gap, int mode, int alignment,
+                                       float rise_fraction);
+    // Appends a line; a text longer than 55 characters is cut to 55, a 201st line fails.
+    load_failure add_line(const char* text, uint32_t colour);
 
-    void init() override;
+    load_failure init() override;
     void render(double t) override;
 
     int total_height() const { return total_height_; }

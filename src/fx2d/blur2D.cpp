@@ -1,6 +1,5 @@
 #include "fx2d/blur2D.h"
 
-#include "base/fatal_error.h"
 #include "fx2d/blur_mix.h"
 #include "fx2d/rounding.h"
 
@@ -34,8 +33,8 @@ void blur2D::set_center(float x, float y, float strength) {
     if (!column_shift_.empty() || !row_shift_.empty()) make_tables();
 }
 
-void blur2D::init() {
-    if (!target_) fatal_error(error_owner(), "blur2D: init() error: imagebuffer not assigned");
+load_failure blur2D::init() {
+    if (!target_) return {"blur2D: init() error: imagebuffer not assigned"};
     column_shift_.assign(size_t(target_->width), 0);
     row_shift_.assign(size_t(target_->height), 0);
     if (center_x_ == 0.0f && center_y_ == 0.0f && strength_ == 0.0f) {
@@ -44,6 +43,7 @@ void blur2D::init() {
         strength_ = 0.005f;
     }
     make_tables();
+    return {};
 }
 
 void blur2D::make_tables() {

@@ -13,8 +13,8 @@ public:
     // Stores the centre and the share (0 ... 1) when any of them changes; recomputes the displacements
     // once init has made their tables.
     void set_center(float x, float y, float strength);
-    // Fatal without a target. With no centre set (all three 0), the centre of the target and 0.005.
-    void init() override;
+    // Fails without a target. With no centre set (all three 0), the centre of the target and 0.005.
+    load_failure init() override;
     void render(double t) override;
 
     float center_x() const { return center_x_; }

@@ -1,6 +1,5 @@
 #include "fx2d/bump2D.h"
 
-#include "base/fatal_error.h"
 #include "display/pixel_blend.h"
 #include "fx2d/bump_row.h"
 
@@ -58,9 +57,7 @@ void light_indices(const int16_t* h, int32_t i, int32_t w, int16_t max_u, int16_
 
 }  // namespace
 
-void bump2D::load_heightmap(const char* file) {
-    if (heightmap.load(file, 2) != 0) fatal_error(error_owner(), "bump2D: heightmap file not found!");
-}
+load_failure bump2D::load_heightmap(const char* file) { return heightmap.load(file, 2, "bump2D: heightmap file not found!"); }
 
 void bump2D::set_heightmap_texture(const texture& source) {
     borrow(heightmap, source.pixels, source.width, source.height, source.view);
@@ -70,22 +67,20 @@ void bump2D::set_heightmap_buffer(imagebuffer& source) {
     borrow(heightmap, source.pixels, source.width, source.height, source.view());
 }
 
-void bump2D::load_lightmap(const char* file) {
-    if (lightmap.load(file, 2) != 0) fatal_error(error_owner(), "bump2D: lightmap file not found!");
-}
+load_failure bump2D::load_lightmap(const char* file) { return lightmap.load(file, 2, "bump2D: lightmap file not found!"); }
 
-void bump2D::init() {
-    if (!target_) fatal_error(error_owner(), "bump2D: init() error: imagebuffer not assigned");
+load_failure bump2D::init() {
+    if (!target_) return {"bump2D: init() error: imagebuffer not assigned"};
     if (!heightmap.pixels || heightmap.width != target_->width || heightmap.height != target_->height)
-        fatal_error(error_owner(), "bump error: dimensioni diverse di heightmap e imagebuffer");
+        return {"bump error: dimensioni diverse di heightmap e imagebuffer"};
     if (!lightmap.pixels || lightmap.width < target_->width)
-        fatal_error(error_owner(), "bump2D: init() error: lightmap narrower than the imagebuffer");
+        return {"bump2D: init() error: lightmap narrower than the imagebuffer"};
     if (lightmap.height > target_->height)
-        fatal_error(error_owner(), "bump2D: init() error: lightmap taller than the imagebuffer");
+        return {"bump2D: init() error: lightmap taller than the imagebuffer"};
     if (target_->width > max_side || target_->height > max_side)
-        fatal_error(error_owner(), "bump2D: init() error: imagebuffer wider or taller than 16384 pixels");
+        return {"bump2D: init() error: imagebuffer wider or taller than 16384 pixels"};
     if (heightmap.pixels == target_->pixels)
-        fatal_error(error_owner(), "bump2D: init() error: heightmap is the target imagebuffer");
+        return {"bump2D: init() error: heightmap is the target imagebuffer"};
     const int32_t rows = target_->height - rows_left_below - first_row;
     if (rows > 0) {
         heights_.assign(size_t(rows + 2) * size_t(target_->width), 0);
@@ -93,6 +88,7 @@ void bump2D::init() {
         light_row_.assign(size_t(target_->width), 0);
     }
     form_ = choose_simd_form();
+    return {};
 }
 
 void bump2D::render(double) {

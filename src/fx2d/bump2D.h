@@ -15,17 +15,18 @@ public:
     static constexpr int rows_left_below = 67;  // the last row written is height - 68
     static constexpr int max_side = 16384;      // lookups are worked out in 16 bits
 
-    void load_heightmap(const char* file);
+    // The failure names the file when it cannot be read.
+    load_failure load_heightmap(const char* file);
     // The height map shares the texture's pixels.
     void set_heightmap_texture(const texture& source);
     // The height map borrows the buffer's pixels and so follows whatever is later drawn into it.
     void set_heightmap_buffer(imagebuffer& source);
-    void load_lightmap(const char* file);
+    load_failure load_lightmap(const char* file);
 
-    // Fatal unless the height map has the target's size (and is not the target), the light map, which
+    // Fails unless the height map has the target's size (and is not the target), the light map, which
     // is indexed with the target's row width, is at least as wide as the target and no taller, and the
     // target is at most max_side wide and tall.
-    void init() override;
+    load_failure init() override;
     void render(double t) override;
 
     texture heightmap;

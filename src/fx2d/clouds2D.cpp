@@ -19,7 +19,10 @@ namespace {
 
 }  // namespace
 
-void clouds2D::init() { fill_volume_lattice(); }
+load_failure clouds2D::init() {
+    fill_volume_lattice();
+    return {};
+}
 
 void clouds2D::render(double t) {
     if (!target_) return;

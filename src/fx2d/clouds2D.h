@@ -7,6 +7,6 @@
 class clouds2D : public effect {
 public:
     // Fills and filters the volume lattice; the target is not needed yet.
-    void init() override;
+    load_failure init() override;
     void render(double t) override;
 };

@@ -1,8 +1,11 @@
 #pragma once
+#include "base/load_failure.h"
 #include "display/imagebuffer.h"
 
 // A scheduled layer: draws into a target imagebuffer it does not own, during a window of normalised
-// demo time [start, end]. Configure, init once, then render(t) each frame while is_active(t).
+// demo time [start, end]. Configure, init once, then render(t) each frame while is_active(t). init
+// returns what keeps the effect from drawing (a missing buffer, a picture of the wrong size); an effect
+// whose init failed is not to be rendered.
 class effect {
 public:
     virtual ~effect() = default;
@@ -14,7 +17,7 @@ public:
     // The scheduling rule: both bounds inclusive.
     bool is_active(double t) const { return start_ <= t && t <= end_; }
 
-    virtual void init() {}
+    virtual load_failure init() { return {}; }
     virtual void render(double /*t*/) {}
 
     imagebuffer* target() const { return target_; }

@@ -14,7 +14,10 @@ namespace {
 
 }  // namespace
 
-void noise2D::init() { fill_plane_lattice(); }
+load_failure noise2D::init() {
+    fill_plane_lattice();
+    return {};
+}
 
 void noise2D::render(double t) {
     if (!target_) return;

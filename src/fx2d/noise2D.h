@@ -6,6 +6,6 @@
 class noise2D : public effect {
 public:
     // Fills the plane lattice; the target is not needed yet.
-    void init() override;
+    load_failure init() override;
     void render(double t) override;
 };

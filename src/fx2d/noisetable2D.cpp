@@ -2,4 +2,7 @@
 
 #include "fx2d/value_noise.h"
 
-void noisetable2D::init() { fill_line_table(); }
+load_failure noisetable2D::init() {
+    fill_line_table();
+    return {};
+}

@@ -4,5 +4,5 @@
 // Fills the 16-entry line table of integer noise (line_table in value_noise.h) and draws nothing.
 class noisetable2D : public effect {
 public:
-    void init() override;
+    load_failure init() override;
 };

@@ -43,12 +43,13 @@ void plasma2D::set_feedback(int blue_shift, int green_shift, int red_shift) {
     }
 }
 
-void plasma2D::init() {
+load_failure plasma2D::init() {
     curve_a_ = smooth_random_curve(7, 3, 1, 512.0f, false);
     curve_b_ = smooth_random_curve(9, 1, 7, 512.0f, false);
     palette_ = smooth_random_curve(5, 3, 1, 255.0f, true);
     phase1_ = phase2_ = 0;
     last_update_ = pending_ = 0.0;
+    return {};
 }
 
 void plasma2D::advance(double t) {

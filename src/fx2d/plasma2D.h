@@ -18,7 +18,7 @@ public:
     // stays on.
     void set_feedback(int blue_shift, int green_shift, int red_shift);
     // Builds the curves and the palette and resets the phases and the time base.
-    void init() override;
+    load_failure init() override;
     void render(double t) override;
 
     const table& curve_a() const { return curve_a_; }

@@ -1,14 +1,14 @@
 #include "fx2d/quadro2D.h"
 
-#include "base/fatal_error.h"
 #include "display/pixels.h"
 #include "fx2d/line_add.h"
 #include "fx2d/picture_blits.h"
 #include "fx2d/rounding.h"
 
-void quadro2D::set_parameteres(const char* file, int x, int y, int angle, int trail, float split, int reverse) {
-    if (picture.load(file, 2) != 0) fatal_error(error_owner(), "quadro2D set_parameteres: picture file not found!");
+load_failure quadro2D::set_parameteres(const char* file, int x, int y, int angle, int trail, float split, int reverse) {
+    load_failure failure = picture.load(file, 2, "quadro2D set_parameteres: picture file not found!");
     set_geometry(x, y, angle, trail, split, reverse);
+    return failure;
 }
 
 void quadro2D::set_geometry(int x, int y, int angle, int trail, float split, int reverse) {
@@ -27,8 +27,9 @@ void quadro2D::set_geometry(int x, int y, int angle, int trail, float split, int
     }
 }
 
-void quadro2D::init() {
-    if (!target_) fatal_error(error_owner(), "quadro2D: init() error: imagebuffer not assigned");
+load_failure quadro2D::init() {
+    if (!target_) return {"quadro2D: init() error: imagebuffer not assigned"};
+    return {};
 }
 
 void quadro2D::render(double t) {

@@ -9,12 +9,12 @@
 // box brightens from black to white.
 class quadro2D : public effect {
 public:
-    // Loads the picture from file (fatal when it cannot be read), then as set_geometry.
-    void set_parameteres(const char* file, int x, int y, int angle, int trail, float split, int reverse);
+    // Loads the picture from file (the failure when it cannot be read), then as set_geometry.
+    load_failure set_parameteres(const char* file, int x, int y, int angle, int trail, float split, int reverse);
     // Everything set_parameteres stores except the picture, which must already be in `picture`.
     void set_geometry(int x, int y, int angle, int trail, float split, int reverse);
 
-    void init() override;
+    load_failure init() override;
     void render(double t) override;
 
     // The outline at parameter p (0: turned by `angle` degrees, 1: on the picture's border) added in

@@ -1,6 +1,5 @@
 #include "fx2d/tomato2D.h"
 
-#include "base/fatal_error.h"
 #include "display/pixels.h"
 
 #include <algorithm>
@@ -75,19 +74,18 @@ block_totals block_sum(const int32_t* diff, const int32_t* rows, int32_t y, int3
 
 }  // namespace
 
-void tomato2D::init() {
-    if (!target_) fatal_error(error_owner(), "tomato2D: init() error: imagebuffer not assigned");
+load_failure tomato2D::init() {
+    if (!target_) return {"tomato2D: init() error: imagebuffer not assigned"};
     painting_ = std::make_unique<imagebuffer>(target_->width, target_->height);
     difference_.assign(size_t(target_->count), 0);
+    return {};
 }
 
 // Each pass compares the picture with the painting as it stood before the pass. All its differences
 // are taken before it paints anything, so the painting itself serves as that reference and needs no
 // copy.
 void tomato2D::render(double) {
-    if (!target_) fatal_error(error_owner(), "tomato2D: init() error: imagebuffer not assigned");
-    if (!painting_ || painting_->width != target_->width || painting_->height != target_->height)
-        fatal_error(error_owner(), "tomato2D: render() error: imagebuffer size differs from init");
+    if (!target_ || !painting_ || painting_->width != target_->width || painting_->height != target_->height) return;
     const size_t bytes = size_t(target_->count) * sizeof(uint32_t);
     std::memset(painting_->pixels, 0, bytes);
     pass(4);
@@ -132,10 +130,10 @@ void tomato2D::pass(int a) {
     }
 }
 
-void tomato2D::blur_image(const imagebuffer& source, imagebuffer& destination) {
+load_failure tomato2D::blur_image(const imagebuffer& source, imagebuffer& destination) {
     // The destination is written through the source's rows: a height that differs would reach past it.
     if (source.width != destination.width || source.height != destination.height)
-        fatal_error(error_owner(), "tomato2D::blur_image err: difference in dimensions");
+        return {"tomato2D::blur_image err: difference in dimensions"};
     const int32_t w = source.width, h = source.height;
     for (int32_t y = 1; y < h - 1; ++y) {
         const uint32_t* above = source.pixels + source.row_offsets[y - 1];
@@ -153,4 +151,5 @@ void tomato2D::blur_image(const imagebuffer& source, imagebuffer& destination) {
             out[x] = (out[x] & 0xFF000000u) | mixed;
         }
     }
+    return {};
 }

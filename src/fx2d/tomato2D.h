@@ -11,15 +11,15 @@
 // then replaces the target. Every frame starts from black; t is not used.
 class tomato2D : public effect {
 public:
-    // Fatal without a target; makes the painting at the target's size.
-    void init() override;
-    // Fatal when the target's size is no longer the one init saw.
+    // Fails without a target; makes the painting at the target's size.
+    load_failure init() override;
+    // Draws nothing when the target's size is no longer the one init saw.
     void render(double t) override;
 
     // Five-point blur (centre, left, right, above, below; a whole-number fifth of each colour byte)
     // of the source's inner pixels into the destination, whose border and top bytes are left alone.
-    // Fatal when the two sizes differ.
-    static void blur_image(const imagebuffer& source, imagebuffer& destination);
+    // Fails when the two sizes differ.
+    static load_failure blur_image(const imagebuffer& source, imagebuffer& destination);
 
     // One refining pass with squares of side 2a (a = 0 counts as 1): blocks of the target that differ
     // too much from the painting as it stands before the pass get a square in it. After init the

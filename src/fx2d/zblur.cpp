@@ -1,6 +1,5 @@
 #include "fx2d/zblur.h"
 
-#include "base/fatal_error.h"
 #include "fx2d/blur_mix.h"
 
 namespace {
@@ -22,19 +21,21 @@ void make_map(std::vector<int32_t>& map, int32_t first, float zoom, int32_t scal
 
 }  // namespace
 
-void zblur::check_buffers() const {
-    if (!target_) fatal_error(error_owner(), "zblur: init() error: imagebuffer not assigned");
-    if (!input_) fatal_error(error_owner(), "zblur: input buffer not setted");
+const char* zblur::buffers_missing() const {
+    if (!target_) return "zblur: init() error: imagebuffer not assigned";
+    if (!input_) return "zblur: input buffer not setted";
     if (input_->width != target_->width || input_->height != target_->height)
-        fatal_error(error_owner(), "zblur: input and output buffer dimensions mismatching");
+        return "zblur: input and output buffer dimensions mismatching";
+    return nullptr;
 }
 
-void zblur::init() {
+load_failure zblur::init() {
     zoom_ = 1.01f;
-    check_buffers();
+    if (const char* missing = buffers_missing()) return {missing};
     column_map_.assign(size_t(target_->width), 0);
     row_map_.assign(size_t(target_->height), 0);
     make_maps();
+    return {};
 }
 
 void zblur::make_maps() {
@@ -45,7 +46,7 @@ void zblur::make_maps() {
 }
 
 void zblur::render(double) {
-    check_buffers();
+    if (buffers_missing()) return;
     // The maps are sized by init; a target of another size since then would read past them.
     if (column_map_.size() != size_t(target_->width) || row_map_.size() != size_t(target_->height)) return;
     make_maps();

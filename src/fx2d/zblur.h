@@ -10,9 +10,9 @@
 class zblur : public effect {
 public:
     void set_imagein(imagebuffer* input) { input_ = input; }
-    // Sets the zoom to 1.01; fatal without a target or an input, or when their sizes differ.
-    void init() override;
-    // Fatal, as init, when the input has gone or no longer matches the target.
+    // Sets the zoom to 1.01; fails without a target or an input, or when their sizes differ.
+    load_failure init() override;
+    // Draws nothing when the input has gone or no longer matches the target.
     void render(double t) override;
 
     float zoom() const { return zoom_; }
@@ -26,6 +26,7 @@ private:
     std::vector<int32_t> column_map_;
     std::vector<int32_t> row_map_;  // row offsets in the input
 
-    void check_buffers() const;
+    // The message of init's failure, or null.
+    const char* buffers_missing() const;
     void make_maps();
 };

@@ -89,7 +89,9 @@ int main(int argc, char** argv) {
 
     static carnival_platform platform(chosen, sound_off);
     platform.open_window();
-    const std::unique_ptr<intro_show> show = intro_load(platform, settings);
+    loaded_show loaded = intro_load(platform, settings);
+    stop_on(loaded.report);
+    const std::unique_ptr<intro_show> show = std::move(loaded.show);
     test_trace("loaded data=%s sound=%d", settings.data_dir.c_str(), sound_off ? 0 : 1);
     run_main_loop(platform, *show);
 }

@@ -55,7 +55,7 @@ bool module_player::init(int mixing_rate) {
 
 bool module_player::load_song(const char* path) {
     std::vector<uint8_t> bytes;
-    if (read_whole_file(path, bytes) != file_read::ok) return false;
+    if (load_whole_file(path, bytes) != file_read::ok) return false;
     std::unique_ptr<openmpt::module> loaded = parse_module(bytes);
     if (!loaded) return false;
     audio_lock lock(device_);

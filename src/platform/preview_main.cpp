@@ -12,8 +12,8 @@
 #include "app/intro.h"
 #include "app/preview_bar.h"
 #include "app/preview_player.h"
+#include "base/fatal_error.h"
 #include "display/png_writer.h"
-#include "platform/data_check.h"
 #include "platform/preview_platform.h"
 #include "platform/preview_window.h"
 #include "platform/test_trace.h"
@@ -41,7 +41,7 @@ public:
         settings_.width = frame_width;
         settings_.height = frame_height;
         settings_.data_dir = data_dir;
-        player_.load(settings_);
+        stop_on(player_.load(settings_));
         test_trace("preview loaded data=%s sound=%d", data_dir.c_str(), options.sound_off ? 0 : 1);
         const int64_t start = options.preview_at >= 0 ? first_frame_at(options.preview_at, preview_fps) : 0;
         playing_ = options.preview_at < 0;
@@ -261,16 +261,24 @@ private:
                    static_cast<long long>(p.ending_frame));
     }
 
-    // Loads the data folder again when a process of its own could load it; else keeps the old data.
+    // Loads the data folder again into a new show, which replaces the one shown when it loads; when it
+    // does not, the old show plays on and the bar names the first problem found.
     void reload() {
-        note("F5: checking " + settings_.data_dir, false);
+        note("F5: loading " + settings_.data_dir, false);
         present_if_changed(clock::now());
-        if (const std::optional<std::string> problem = check_data_folder(settings_.data_dir, settings_.sound_off)) {
-            note("F5: " + *problem + " (the old data stays)", true);
-            test_trace("preview reload refused: %s", problem->c_str());
+        const load_report report = player_.reload(settings_);
+        if (report.failed()) {
+            const std::string& reason = report.first().message;
+            const std::size_t more = report.failures.size() - 1;
+            note("F5: " + reason + (more > 0 ? " and " + std::to_string(more) + " more" : "") + " (the old data stays)",
+                 true);
+            test_trace("preview reload refused: %s", reason.c_str());
+            // A module that reads in the folder replaced the one playing and stopped it: the music goes on,
+            // from the moment shown.
+            if (!settings_.sound_off) platform_.sound_play_song();
+            if (!player_.waiting()) restart_playback();
             return;
         }
-        player_.reload(settings_);
         moved_ = true;
         if (player_.waiting()) platform_.music().set_paused(true);
         note("F5: reloaded " + settings_.data_dir, false);

@@ -10,9 +10,13 @@
 // In an unnamed namespace: the file of each instruction set compiles its own copy.
 namespace {
 
+// f within the range of int64.
 inline int64_t round_nearest(float f) {
 #if defined(__x86_64__)
     return _mm_cvtss_si64(_mm_set_ss(f));
+#elif defined(__wasm__)
+    // WebAssembly rounds ties to even in one instruction (f32.nearest); llrint is a library call.
+    return int64_t(std::nearbyint(f));
 #else
     return std::llrint(f);
 #endif

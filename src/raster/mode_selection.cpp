@@ -78,9 +78,11 @@ std::optional<span_kind> choose_mode(const material& m) {
     return std::nullopt;
 }
 
-void prepare_material(material& m) {
-    if (m.texture != nullptr) AddUpdate_Texture(m.texture);
-    if (m.envmap != nullptr) AddUpdate_Texture(m.envmap);
+load_failure prepare_material(material& m) {
+    if (m.texture != nullptr)
+        if (load_failure failure = AddUpdate_Texture(m.texture); failure.failed()) return failure;
+    if (m.envmap != nullptr)
+        if (load_failure failure = AddUpdate_Texture(m.envmap); failure.failed()) return failure;
     if (m.flags & MATERIAL_TRANSPARENT) build_level_table(m.transparency_table, m.trasparency_amount);
     if ((m.flags & MATERIAL_TEXTURED) && (m.flags & MATERIAL_ENVMAPPED) && m.mapsmixtype == MIX_ALPHABLEND)
         build_level_table(m.alpha_mix_table, m.alphamixfactor);
@@ -89,9 +91,9 @@ void prepare_material(material& m) {
     m.span = nullptr;
     m.span_member = -1;
     const std::optional<span_kind> mode = choose_mode(m);
-    if (!mode) return;
+    if (!mode) return {};
     const int32_t member = find_span_index(*mode);
-    if (member < 0) return;
+    if (member < 0) return {};
     // Modes are chosen from the maps present, tables are built from the flags: a member that reads a
     // table gets one even when the flags disagree with the maps.
     if (mode->blend == blend_kind::table) build_level_table(m.transparency_table, m.trasparency_amount);
@@ -99,6 +101,7 @@ void prepare_material(material& m) {
     m.triangle = draw_triangle;
     m.span = span_members()[std::size_t(member)].routine;
     m.span_member = member;
+    return {};
 }
 
 triangle_routine select_material(raster_state& s, material* m) {

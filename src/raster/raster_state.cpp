@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 
-#include "base/fatal_error.h"
 #include "display/imagebuffer.h"
 #include "raster/rasterizer.h"
 
@@ -55,12 +54,12 @@ void save_depth(const raster_state& s, depth_snapshot& into) {
     into.frame_ended = s.frame_ended;
 }
 
-void restore_depth(raster_state& s, const depth_snapshot& from) {
-    if (from.values.size() != static_cast<std::size_t>(s.depth_count))
-        fatal_error(error_owner(), "restore_depth: the saved depth buffer is not the target's size");
+bool restore_depth(raster_state& s, const depth_snapshot& from) {
+    if (from.values.size() != static_cast<std::size_t>(s.depth_count)) return false;
     std::copy(from.values.begin(), from.values.end(), s.depth);
     s.depth_offset = from.offset;
     s.depth_step = from.step;
     s.frame_ended = from.frame_ended;
     s.current = nullptr;
+    return true;
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/load_failure.h"
 #include "raster/corner3d.h"
 #include "raster/material.h"
 
@@ -18,12 +19,14 @@ struct raster_state;
 // no material is current and the next begin_drawing starts a frame.
 void set_target(raster_state& s, imagebuffer& frame, depthbuffer& depth);
 
-// Checks that a texture can be drawn (present, power-of-two sides); fatal otherwise. Returns 0.
-int AddUpdate_Texture(texture* t);
-int AddUpdate_AlphaTexture(texture* t);
+// Checks that a texture can be drawn (present, power-of-two sides, packed colour for AddUpdate_Texture);
+// the failure, logged, names the texture's file otherwise.
+load_failure AddUpdate_Texture(const texture* t);
+load_failure AddUpdate_AlphaTexture(const texture* t);
 
-// Builds the material's tables and chooses its triangle and span routines; reads no context.
-void prepare_material(material& m);
+// Builds the material's tables and chooses its triangle and span routines; reads no context. Fails when a
+// map of the material cannot be drawn.
+load_failure prepare_material(material& m);
 
 // Makes m current and returns its triangle routine; for no material the routine that draws nothing.
 triangle_routine select_material(raster_state& s, material* m);
@@ -55,8 +58,8 @@ struct depth_snapshot {
 
 // Copies the target's depth scheme into into (reusing its storage once it has the size).
 void save_depth(const raster_state& s, depth_snapshot& into);
-// Puts a scheme saved from a target of the same size back. Fatal when the sizes differ.
-void restore_depth(raster_state& s, const depth_snapshot& from);
+// Puts a scheme saved from a target of the same size back; false, restoring nothing, when the sizes differ.
+bool restore_depth(raster_state& s, const depth_snapshot& from);
 
 // The empty triangle routine.
 void draw_nothing(const raster_state& s, const corner3D* a, const corner3D* b, const corner3D* c);

@@ -2,6 +2,9 @@
 
 #include <cstddef>
 #include <emmintrin.h>
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 
 #include "raster/rasterizer.h"
 #include "raster/triangle_walk.h"
@@ -16,7 +19,13 @@ static_assert(offsetof(corner3D, red) == offsetof(corner3D, env_v) + 4 && offset
 __m128i round_lanes(__m128 f) {
     const __m128 limit = _mm_set1_ps(2147483520.0f);
     const __m128 clamped = _mm_min_ps(_mm_max_ps(f, _mm_sub_ps(_mm_setzero_ps(), limit)), limit);
-    return _mm_cvtps_epi32(_mm_and_ps(clamped, _mm_cmpord_ps(f, f)));
+    const __m128 bounded = _mm_and_ps(clamped, _mm_cmpord_ps(f, f));
+#if defined(__wasm_simd128__)
+    // The same in two WebAssembly instructions: emscripten makes cvtps2dq four library calls to lrint.
+    return wasm_i32x4_trunc_sat_f32x4(wasm_f32x4_nearest(bounded));
+#else
+    return _mm_cvtps_epi32(bounded);
+#endif
 }
 
 struct sse2_attributes {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <emmintrin.h>
 
+#include "raster/fixed_round.h"
+
 // In an unnamed namespace: the file of each instruction set compiles its own copy.
 namespace {
 
@@ -48,7 +50,7 @@ private:
         if (e < 32 || e > 150) return;
         q = step * std::bit_cast<float>((277 - e) << 23);
         if (!(std::fabs(q) < 4194304.0f)) return;
-        ulps = _mm_cvtss_si32(_mm_set_ss(q));
+        ulps = int32_t(round_nearest(q));
         const float fraction = q - float(ulps);
         if (fraction == 0.5f || fraction == -0.5f) return;
         usable = true;

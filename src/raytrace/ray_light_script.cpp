@@ -23,13 +23,15 @@ void set_flare(ray_scene& scene, omni_light& light, const script_token& value, c
     const std::string extension = picture_extension(name);
     if (extension != "JPG" && extension != "PCX") return;
     texture& flare = scene.light_textures.emplace_back();
-    if (!load(flare, name)) q3d_fail(extension + " loader error: file not found!");
+    const std::string missing = extension + " loader error: file not found!";
+    if (load_failure failure = load(flare, name, missing.c_str()); failure.failed()) throw failure;
     light.flare_texture = &flare;
 }
 
 }  // namespace
 
-std::string apply_ray_light_script(ray_scene& scene, std::string_view text, const ray_picture_loader& load_picture) {
+load_failure apply_ray_light_script(ray_scene& scene, std::string_view text, const char* path,
+                                    const ray_picture_loader& load_picture) {
     try {
         for_each_block(text, [&](const script_token& word, int pos) {
             if (!(word == "light")) return;
@@ -45,7 +47,9 @@ std::string apply_ray_light_script(ray_scene& scene, std::string_view text, cons
             });
         });
     } catch (const q3d_error& e) {
-        return e.message;
+        return failure_in(e.message, path);
+    } catch (const load_failure& failure) {
+        return failure;
     }
     return {};
 }

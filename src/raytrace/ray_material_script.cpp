@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "formats/material_script.h"
 #include "formats/q3d_payload.h"
 #include "formats/script_reader.h"
 #include "raytrace/ray_scene.h"
@@ -30,11 +31,11 @@ public:
         // The first pass counted one slot per setting, so a slot is always there.
         texture& slot = scene_.textures[static_cast<std::size_t>(scene_.texture_count++)];
         const std::string extension = picture_extension(name);
-        const char* failure = extension == "PCX" ? "PCX loader error: file not found!"
+        const char* missing = extension == "PCX" ? "PCX loader error: file not found!"
                               : extension == "JPG" ? "JPG loader error: file not found!"
                                                    : nullptr;
-        if (failure == nullptr) return &slot;  // other pictures leave the slot empty
-        if (!load_(slot, name)) q3d_fail(failure);
+        if (missing == nullptr) return &slot;  // other pictures leave the slot empty
+        if (load_failure failure = load_(slot, name, missing); failure.failed()) throw failure;
         names_.emplace_back(std::string(name), &slot);
         return &slot;
     }
@@ -67,18 +68,12 @@ void apply_setting(ray_material& m, const script_token& key, const script_token&
 
 }  // namespace
 
-std::string apply_ray_material_script(ray_scene& scene, std::string_view text, const ray_picture_loader& load_picture) {
-    std::size_t materials = 0, slots = 0;
-    for_each_block(text, [&](const script_token& word, int pos) {
-        if (!(word == "material")) return;
-        ++materials;
-        for_each_setting(text, pos, [&](const script_token& key, int) {
-            if (key == "texture" || key == "envmap") ++slots;
-        });
-    });
-    scene.materials.assign(materials, ray_material{});
+load_failure apply_ray_material_script(ray_scene& scene, std::string_view text, const char* path,
+                                       const ray_picture_loader& load_picture) {
+    const material_block_count count = count_material_blocks(text);
+    scene.materials.assign(count.materials, ray_material{});
     scene.textures.clear();
-    scene.textures.resize(slots);
+    scene.textures.resize(count.slots);
     scene.texture_count = 0;
 
     try {
@@ -93,7 +88,9 @@ std::string apply_ray_material_script(ray_scene& scene, std::string_view text, c
             });
         });
     } catch (const q3d_error& e) {
-        return e.message;
+        return failure_in(e.message, path);
+    } catch (const load_failure& failure) {
+        return failure;
     }
     return {};
 }

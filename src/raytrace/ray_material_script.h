@@ -9,5 +9,7 @@ class ray_scene;
 // Runs a ray material script (text cleaned as allocQXM cleans it) on a scene: one ray material per
 // "material" block, in block order, with the defaults of ray_material and the block's settings, and the
 // texture slots its "texture" and "envmap" settings may take. Replaces the scene's materials and
-// textures. Returns an empty text, or the message of the first failure.
-std::string apply_ray_material_script(ray_scene& scene, std::string_view text, const ray_picture_loader& load_picture);
+// textures. Returns the first failure; path names the script in the messages that have no file of their
+// own.
+load_failure apply_ray_material_script(ray_scene& scene, std::string_view text, const char* path,
+                                       const ray_picture_loader& load_picture);

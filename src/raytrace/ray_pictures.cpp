@@ -8,10 +8,9 @@
 #include "raster/rasterizer.h"
 
 ray_picture_loader picture_files_beside(std::string script_path) {
-    return [script_path = std::move(script_path)](texture& target, std::string_view file_name) {
-        if (target.load(scene_picture_path(script_path, file_name).c_str(), 2) != 0) return false;
-        AddUpdate_Texture(&target);
-        return true;
+    return [script_path = std::move(script_path)](texture& target, std::string_view file_name, const char* missing) {
+        const load_failure failure = target.load(scene_picture_path(script_path, file_name).c_str(), 2, missing);
+        return failure.failed() ? failure : AddUpdate_Texture(&target);
     };
 }
 

@@ -3,11 +3,15 @@
 #include <string>
 #include <string_view>
 
+#include "base/load_failure.h"
+
 struct texture;
 
 // Loads the picture a ray scene script names (a file name as the script writes it) into a texture.
-// Returns false when the file cannot be opened; the caller reports that.
-using ray_picture_loader = std::function<bool(texture& target, std::string_view file_name)>;
+// A file that cannot be opened fails with missing followed by its path; a file that is no picture the
+// reader takes, or that cannot be drawn, fails with the reader's or the check's message, logged.
+using ray_picture_loader =
+    std::function<load_failure(texture& target, std::string_view file_name, const char* missing)>;
 
 // The loader of load_ray_scene: names relative to the folder of script_path, read by their extension and
 // checked for drawing (AddUpdate_Texture).

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/fatal_error.h"
 #include "engine3d/math_init.h"
 #include "engine3d/track_segment.h"
 
@@ -65,14 +64,14 @@ ray_scene::ray_scene() {
     lights.reserve(RAY_MAX_LIGHTS);
 }
 
-void ray_scene::init() {
-    if (target_ == nullptr) fatal_error(error_owner(), "ray_scene: init() error: imagebuffer not assigned");
+load_failure ray_scene::init() {
+    if (target_ == nullptr) return {"ray_scene: init() error: imagebuffer not assigned"};
     // Colour keys of a ray scene are stored 65536 times smaller than the engine's, so after the light's
     // own scaling they land on the 0 .. 254 scale of the materials' products.
     for (omni_light& l : lights) {
         const int32_t keys = usable_keys(l.colour_track.keys, l.colour_track.count);
         for (int32_t i = 0; i < keys; ++i) vector_scale(l.colour_track.keys[i].value, l.colour_track.keys[i].value, kKeyScale);
-        l.prepare();
+        if (load_failure failure = l.prepare(); failure.failed()) return failure;
     }
     for (scene_camera& c : cameras) c.prepare(*target_);
     sort_cameras_by_end(cameras);
@@ -99,6 +98,7 @@ void ray_scene::init() {
     all_shapes_.clear();
     for (const int32_t slot : slot_of_)
         if (slot >= 0) all_shapes_.insert(slot);
+    return {};
 }
 
 void ray_scene::build_grids() {

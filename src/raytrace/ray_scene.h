@@ -42,7 +42,7 @@ class ray_scene : public effect {
 public:
     ray_scene();
 
-    void init() override;
+    load_failure init() override;
     void render(double t) override;
 
     // Animates camera, lights and shapes for window time t and fills the materials' light products.

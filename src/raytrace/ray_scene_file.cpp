@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/fatal_error.h"
 #include "base/whole_file.h"
 #include "formats/q3d_camera_chunk.h"
 #include "formats/q3d_chunk_walk.h"
@@ -195,21 +194,18 @@ bool file_exists(const std::string& path) {
     return true;
 }
 
+// A path that does not fit the loader's buffer is no path: empty.
 std::string scene_path(const char* base, const char* extension) {
     std::string path = std::string(base) + extension;
-    if (path.size() + 1 > kPathCapacity) {
-        const std::string message = "load_ray_scene: path too long (at most " + std::to_string(kPathCapacity - 1) +
-                                    " characters): " + path;
-        fatal_error(error_owner(), message.c_str());
-    }
-    return path;
+    return path.size() + 1 > kPathCapacity ? std::string() : path;
 }
 
-// A failure of a file walk is shown after the file's path; the scripts' failures are shown as they are.
-void stop_on(const std::string& failure, const std::string& path = {}) {
-    if (failure.empty()) return;
-    const std::string message = path.empty() ? failure : path + ": " + failure;
-    fatal_error(error_owner(), message.c_str());
+// Reads a script beside the scene and runs it.
+template <class Apply>
+load_failure run_script(ray_scene& scene, const std::string& path, Apply apply) {
+    std::string text;
+    if (load_failure failure = allocQXM(path.c_str(), text); failure.failed()) return failure;
+    return apply(scene, text, path.c_str(), picture_files_beside(path));
 }
 
 }  // namespace
@@ -229,17 +225,27 @@ std::string walk_ray_chunks(ray_scene& scene, std::span<const uint8_t> data) {
     return {};
 }
 
-void load_ray_scene(ray_scene& scene, const char* base_path) {
+load_report load_ray_scene(ray_scene& scene, const char* base_path) {
+    load_report report;
     const std::string qxm = scene_path(base_path, ".QXM");
     const std::string ray = scene_path(base_path, ".RAY");
     const std::string qxl = scene_path(base_path, ".QXL");
+    if (qxm.empty() || ray.empty() || qxl.empty()) {
+        report.add({"load_ray_scene: path too long (at most " + std::to_string(kPathCapacity - 1) +
+                    " characters): " + base_path});
+        return report;
+    }
 
-    if (file_exists(qxm)) stop_on(apply_ray_material_script(scene, allocQXM(qxm.c_str()), picture_files_beside(qxm)));
+    if (file_exists(qxm)) report.add(run_script(scene, qxm, apply_ray_material_script));
 
     std::vector<uint8_t> data;
-    if (read_whole_file(ray.c_str(), data) != file_read::ok) fatal_error(error_owner(), "File .RAY not present/found!");
-    stop_on(walk_ray_chunks(scene, data), ray);
+    if (load_whole_file(ray.c_str(), data) != file_read::ok) {
+        report.add(failure_in("File .RAY not present/found!", ray));
+    } else if (const std::string failure = walk_ray_chunks(scene, data); !failure.empty()) {
+        report.add({ray + ": " + failure});
+    }
 
     // The light script names lights, so it follows the binary file.
-    if (file_exists(qxl)) stop_on(apply_ray_light_script(scene, allocQXM(qxl.c_str()), picture_files_beside(qxl)));
+    if (file_exists(qxl)) report.add(run_script(scene, qxl, apply_ray_light_script));
+    return report;
 }

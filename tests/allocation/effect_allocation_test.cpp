@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "failure_text.h"
 #include "allocation_count.h"
 #include "engine3d/bone_object.h"
 #include "engine3d/mesh_object.h"
@@ -35,7 +36,7 @@ long frame_allocations(Setup setup) {
     Effect fx;
     fx.set_imagebuffer(&target);
     setup(fx, second);
-    fx.init();
+    EXPECT_EQ(failure_text(fx.init()), "");
     const long before = allocations_so_far();
     for (int frame = 0; frame < 30; ++frame) fx.render(frame / 30.0);
     return allocations_so_far() - before;
@@ -51,7 +52,7 @@ TEST(EffectAllocation, FramesAllocateNothing) {
     EXPECT_EQ(frame_allocations<blur2D>([](blur2D& b, imagebuffer&) { b.set_center(100, 80, 0.2f); }), 0);
     EXPECT_EQ(frame_allocations<zblur>([](zblur& z, imagebuffer& in) { z.set_imagein(&in); }), 0);
     EXPECT_EQ(frame_allocations<Rainbow2D>(no_setup), 0);
-    EXPECT_EQ(frame_allocations<Rubbing2D>([](Rubbing2D& r, imagebuffer& out) { r.set_imageout(&out); }), 0);
+    EXPECT_EQ(frame_allocations<Rubbing2D>([](Rubbing2D& r, imagebuffer& out) { EXPECT_EQ(r.set_imageout(&out).message, ""); }), 0);
     EXPECT_EQ(frame_allocations<Mosaic2D>(no_setup), 0);
     EXPECT_EQ(frame_allocations<Sniper2D>(no_setup), 0);
     EXPECT_EQ(frame_allocations<tomato2D>(no_setup), 0);
@@ -72,7 +73,7 @@ TEST(EffectAllocation, PathsAllocateNothing) {
         path.rotate_path(160, 120, float(frame * 7));
         draw_path(path, 200, 255, 255, 255, target);
         draw_path_aa(path, 200, 255, 255, 255, target);
-        tomato2D::blur_image(target, copy);
+        EXPECT_EQ(failure_text(tomato2D::blur_image(target, copy)), "");
     }
     EXPECT_EQ(allocations_so_far() - before, 0);
 }
@@ -120,7 +121,7 @@ TEST(EffectAllocation, SkinnedMeshFramesAllocateNothing) {
     mesh->skin_bone_names = {"arm"};
     scene_object& skinned = *mesh;
     scene.objects.push_back(std::move(mesh));
-    scene.init(context);
+    ASSERT_EQ(failure_text(scene.init(context)), "");
     ASSERT_FALSE(skinned.skin.pull.empty());
     const long before = allocations_so_far();
     for (int f = 0; f < 30; ++f) scene.render(context, f / 30.0);

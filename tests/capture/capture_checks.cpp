@@ -11,7 +11,7 @@
 video_picture load_png(const std::string& path) {
     texture t;
     video_picture picture;
-    if (t.load(path.c_str(), 2) != 0) return picture;
+    if (t.load(path.c_str(), 2, "missing").failed()) return picture;
     picture.width = t.width;
     picture.height = t.height;
     picture.pixels.assign(t.pixels, t.pixels + t.count);

@@ -23,7 +23,7 @@ constexpr int32_t rate = 22050;  // the mixing rate the show asks for
 // The module as libopenmpt plays it from its start, undithered, samples first .. first + count - 1 (stereo).
 std::vector<int16_t> module_samples(int64_t first, size_t count) {
     std::vector<uint8_t> bytes;
-    EXPECT_EQ(read_whole_file((std::string(CARNIVAL_DATA_DIR) + "/modulo.xm").c_str(), bytes), file_read::ok);
+    EXPECT_EQ(load_whole_file((std::string(CARNIVAL_DATA_DIR) + "/modulo.xm").c_str(), bytes), file_read::ok);
     openmpt::module music(bytes);
     music.set_repeat_count(-1);
     music.ctl_set_integer("dither", 0);

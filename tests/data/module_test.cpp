@@ -23,7 +23,7 @@ void collect(const char* message, void* user) { static_cast<std::vector<std::str
 
 std::vector<uint8_t> module_bytes() {
     std::vector<uint8_t> bytes;
-    read_whole_file((std::string(DATA_FOLDER) + "/modulo.xm").c_str(), bytes);
+    load_whole_file((std::string(DATA_FOLDER) + "/modulo.xm").c_str(), bytes);
     return bytes;
 }
 

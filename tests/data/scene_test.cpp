@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/failure_text.h"
 #include "display/imagebuffer.h"
 #include "display/jpeg_reader.h"
 #include "display/texture.h"
@@ -56,16 +57,17 @@ struct loaded_scene {
         enter_other_folder();
         set_target(context.raster, frame, depth);
         scene.set_imagebuffer(&frame);
-        load_scene(scene, (data_folder / "marelo").string().c_str());
+        EXPECT_EQ(failure_text(load_scene(scene, (data_folder / "marelo").string().c_str())), "");
         scene.set_time(0, 1);
-        scene.init(context);
+        EXPECT_EQ(failure_text(scene.init(context)), "");
         math_init();
     }
 };
 
 // Every picture a script names through the given keys, in order.
 std::vector<std::string> pictures_named(const fs::path& script, const char* word) {
-    const std::string text = allocQXM(script.string().c_str());
+    std::string text;
+    EXPECT_EQ(failure_text(allocQXM(script.string().c_str(), text)), "");
     std::vector<std::string> names;
     for_each_block(text, [&](const script_token& w, int pos) {
         if (!(w == word)) return;
@@ -90,7 +92,7 @@ TEST(scene_files, scripts_name_power_of_two_pictures_inside_the_data_folder) {
         EXPECT_LE(name.size(), script_token::capacity);
         EXPECT_EQ(name.find('/'), std::string::npos) << "pictures lie beside the scene";
         texture p;
-        ASSERT_EQ(p.load((data_folder / name).string().c_str(), 2), 0);
+        ASSERT_EQ(p.load((data_folder / name).string().c_str(), 2, "missing").message, "");
         EXPECT_TRUE(std::has_single_bit(static_cast<unsigned>(p.width)) && std::has_single_bit(static_cast<unsigned>(p.height)));
         EXPECT_LE(std::max(p.width, p.height), 256) << "textures stay small so the show loads quickly";
     }
@@ -98,7 +100,8 @@ TEST(scene_files, scripts_name_power_of_two_pictures_inside_the_data_folder) {
 
 TEST(scene_files, light_script_gives_every_lamp_a_flare) {
     loaded_scene s;
-    const std::string text = allocQXM((data_folder / "marelo.QXL").string().c_str());
+    std::string text;
+    ASSERT_EQ(failure_text(allocQXM((data_folder / "marelo.QXL").string().c_str(), text)), "");
     std::set<std::string> flared;
     for_each_block(text, [&](const script_token& w, int pos) {
         if (!(w == "light")) return;
@@ -122,7 +125,7 @@ TEST(scene_files, particle_script_names_small_colour_jpeg_sprites) {
         SCOPED_TRACE(name);
         EXPECT_LE(name.size(), script_token::capacity);
         texture p;
-        ASSERT_EQ(read_jpeg(p, (data_folder / name).string().c_str(), 2), 0);
+        ASSERT_EQ(failure_text(read_jpeg(p, (data_folder / name).string().c_str(), 2, "missing")), "");
         EXPECT_EQ(p.format, 2) << "colour, so the rasterizer can add it";
         EXPECT_TRUE(std::has_single_bit(static_cast<unsigned>(p.width)) && std::has_single_bit(static_cast<unsigned>(p.height)));
         EXPECT_LE(std::max(p.width, p.height), 32);

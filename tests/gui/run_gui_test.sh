@@ -288,6 +288,21 @@ sound_output_that_cannot_open_is_fatal)
   expect_exit 1
   grep -q 'QX-Debug: FMOD init error' "$T/err.txt" || fail "message not on stderr"
   ;;
+check_data_lists_every_problem)
+  # A clean folder passes; one with two broken files names both, each with its file, and fails.
+  "$carnival" --check-data "$T/Data" --no-sound >"$T/out.txt" 2>"$T/err.txt"; rc=$?
+  [ "$rc" -eq 0 ] || fail "a clean folder: exit status $rc"
+  grep -q 'the show loads and draws' "$T/out.txt" || fail "a clean folder is not said to load"
+  printf 'not a picture' >"$T/Data/logo_pz.png"
+  rm "$T/Data/modulo.xm"
+  "$carnival" --check-data "$T/Data" >"$T/out.txt" 2>"$T/err.txt"; rc=$?
+  [ "$rc" -eq 1 ] || fail "two broken files: exit status $rc, expected 1"
+  grep -qF "QX-Debug: FMOD error: file del modulo non presente ($T/Data/modulo.xm)" "$T/err.txt" || fail "the module is not named"
+  grep -qF "QX-Debug: PNG Texture reader: setjmp() failed! ($T/Data/logo_pz.png)" "$T/err.txt" || fail "the logo is not named"
+  # The show file's own check names the missing module too.
+  grep -qF "the module modulo.xm is missing from $T/Data" "$T/err.txt" || fail "the show file's check is not listed"
+  grep -qF "3 problems" "$T/err.txt" || fail "the problems are not counted"
+  ;;
 command_line_help_and_errors)
   "$carnival" --help >"$T/out.txt" 2>"$T/err.txt"; rc=$?
   [ "$rc" -eq 0 ] || fail "--help exit status $rc"

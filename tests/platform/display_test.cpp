@@ -1,5 +1,6 @@
 #include "platform/display.h"
 
+#include "../support/failure_text.h"
 #include "app/find_mode.h"
 #include "display/imagebuffer.h"
 #include "raster/raster_state.h"
@@ -169,7 +170,7 @@ TEST_F(display_fixture, LeavesTheRasterizerToTheShow) {
     raster_state raster;
     set_target(raster, show_frame, show_depth);
     material rgb = rgb_material();
-    prepare_material(rgb);
+    EXPECT_EQ(failure_text(prepare_material(rgb)), "");
 
     imagebuffer* frame = create(format_x8r8g8b8, 320, 240);
     ASSERT_NE(frame, nullptr);

@@ -52,7 +52,7 @@ TEST(module_decoder, HalfTheRateIsTheModulesOwnRateAveraged) {
 // would be 220 frames instead of 220.5 and each pass 2250 frames (0.2 s) short of its 90 seconds.
 TEST(module_decoder, TheShowsModuleRepeatsEveryNinetySecondsAtBothRates) {
     std::vector<uint8_t> file;
-    ASSERT_EQ(read_whole_file(CARNIVAL_DATA_DIR "/modulo.xm", file), file_read::ok);
+    ASSERT_EQ(load_whole_file(CARNIVAL_DATA_DIR "/modulo.xm", file), file_read::ok);
     for (int rate : {22050, 11025}) {
         auto module = undithered(file);
         ASSERT_NE(module, nullptr);

@@ -107,6 +107,7 @@ TEST(RenderOptions, BadCommandLinesAreNamed) {
         {{"--scale", "0", "--video", "a.mp4", "--to", "1"}, "--scale: not a whole number"},
         {{"--scale", "9", "--video", "a.mp4", "--to", "1"}, "--scale: not a whole number"},
         {{"--video", "", "--to", "1"}, "--video needs a non-empty value"},
+        {{"--legibility", "--at", "1"}, "--legibility takes only --fps and --data"},
     };
     for (const bad_line& c : cases) {
         std::vector<const char*> args = c.args;
@@ -136,6 +137,10 @@ TEST(RenderOptions, ValuesAreRead) {
     EXPECT_EQ(video.scale, 4);
     EXPECT_FALSE(video.from);
     EXPECT_EQ(parsed({"--wav", "music.wav", "--to", "9"}).wav, "music.wav");
+
+    const render_options legibility = parsed({"--legibility", "--fps", "30", "--data", "D"});
+    EXPECT_TRUE(legibility.legibility);
+    EXPECT_EQ(legibility.fps, 30);
 }
 
 }  // namespace

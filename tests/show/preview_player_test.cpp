@@ -1,11 +1,18 @@
 // The previewer's player: every frame it shows, after any order of seeks, steps and playback, is the frame
 // a run of the show from its load draws at that moment (the ending's frames too), byte for byte.
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
+#include "../support/failure_text.h"
 #include "app/intro.h"
 #include "app/preview_player.h"
+#include "app/show_default.h"
+#include "app/show_file.h"
+#include "app/show_file_writer.h"
 #include "show_harness.h"
 
 namespace {
@@ -14,13 +21,14 @@ using frames = std::map<int64_t, std::vector<uint32_t>>;
 
 // The frames a run from the load draws at the given indices; with an ending begun at ending_at, the
 // frames from there on are the ending's (as carnival-render --ending-at draws them).
-frames straight_run(int32_t fps, const std::set<int64_t>& wanted, int64_t ending_at = -1) {
+frames straight_run(int32_t fps, const std::set<int64_t>& wanted, int64_t ending_at = -1,
+                    const std::string& data_dir = show_data_dir()) {
     frames out;
     headless_platform platform(fps);
     platform.set_frame_sink([&](const imagebuffer& frame, int64_t index) {
         if (wanted.count(index)) out[index].assign(frame.pixels, frame.pixels + frame.count);
     });
-    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
+    const std::unique_ptr<intro_show> show = load_show(platform, show_settings_for(data_dir));
     const int64_t last = *wanted.rbegin();
     bool ending = false;
     while (platform.frames_presented() <= last) {
@@ -127,6 +135,79 @@ TEST(PreviewPlayer, EndingFramesAreThoseOfARunThatBeginsTheEndingThere) {
     f.player.seek(preview_position{start + 10});
     settle(f.player);
     EXPECT_TRUE(f.player.shown_pixels() == loop.at(start + 10));
+}
+
+// A show file with a shorter loop and ending: the player's passes and its timeline follow the file's
+// lengths, and playback wraps after the file's last loop frame to a frame equal to a run's first.
+TEST(PreviewPlayer, LoopAndEndingLengthsAreTheShowFilesOwn) {
+    constexpr int32_t fps = 4;
+    data_folder_without folder({show_file_name});
+    show_programme programme = default_programme();
+    programme.loop_seconds = 30.0;
+    programme.ending.seconds = 8.0;
+    {
+        std::ofstream out(folder.path() + "/" + show_file_name, std::ios::binary);
+        out << write_show_file(programme);
+    }
+    const int64_t loop = 30 * fps;
+    const frames expected = straight_run(fps, {0, loop - 1}, -1, folder.path());
+
+    headless_platform platform(fps);
+    preview_player player(platform, fps, 8);
+    ASSERT_FALSE(player.load(show_settings_for(folder.path())).failed());
+    EXPECT_EQ(player.loop_frames(), loop);
+    EXPECT_EQ(player.loop_seconds(), 30.0);
+    EXPECT_EQ(player.ending_frames(), 8 * fps);
+
+    player.seek(preview_position{loop + 50});
+    settle(player);
+    EXPECT_EQ(player.shown(), preview_position{loop - 1});
+    EXPECT_TRUE(player.shown_pixels() == expected.at(loop - 1));
+    ASSERT_TRUE(player.advance());
+    EXPECT_EQ(player.shown(), preview_position{0});
+    EXPECT_TRUE(player.shown_pixels() == expected.at(0));
+}
+
+// F5 in the previewer (which builds the loop's checkpoints on a thread): a reload that fails names the
+// broken file and leaves the show that plays, its checkpoints and the moment shown as they were; once the
+// folder is mended the new show takes over at the same moment, with its own checkpoints.
+TEST(PreviewPlayer, AFailedReloadKeepsTheShowThatPlays) {
+    const frames expected = straight_run(60, {300, 301, 1000});
+    data_folder_without data({"logo_marelo.png"});
+    const std::string logo = data.path() + "/logo_marelo.png";
+    const std::string good_logo = show_data_dir() + "/logo_marelo.png";
+    std::filesystem::copy_file(good_logo, logo);
+    headless_platform platform(60);
+    preview_player player(platform, 60, 60, preview_player::loop_building::own_thread);
+    ASSERT_FALSE(player.load(show_settings_for(data.path())).failed());
+    player.seek(preview_position{300});
+    settle(player);
+    ASSERT_TRUE(player.shown_pixels() == expected.at(300));
+    ASSERT_TRUE(player.has_loop_checkpoint(5));
+
+    std::FILE* broken = std::fopen(logo.c_str(), "wb");
+    ASSERT_NE(broken, nullptr);
+    std::fputs("not a picture", broken);
+    std::fclose(broken);
+    const load_report report = player.reload(show_settings_for(data.path()));
+    ASSERT_EQ(report.failures.size(), 1u);
+    EXPECT_TRUE(fails_with(report, "^PNG Texture reader: .*logo_marelo.png"));
+    EXPECT_FALSE(player.waiting());
+    EXPECT_TRUE(player.has_loop_checkpoint(5));
+    EXPECT_EQ(player.shown(), preview_position{300});
+    EXPECT_TRUE(player.shown_pixels() == expected.at(300));
+    ASSERT_TRUE(player.advance());
+    EXPECT_TRUE(player.shown_pixels() == expected.at(301));
+
+    std::filesystem::copy_file(good_logo, logo, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_FALSE(player.reload(show_settings_for(data.path())).failed());
+    EXPECT_FALSE(player.has_loop_checkpoint(5));
+    settle(player);
+    EXPECT_EQ(player.shown(), preview_position{301});
+    EXPECT_TRUE(player.shown_pixels() == expected.at(301));
+    player.seek(preview_position{1000});
+    settle(player);
+    EXPECT_TRUE(player.shown_pixels() == expected.at(1000));
 }
 
 // The loop's checkpoints built on a thread of their own from the load: nothing is drawn here before the

@@ -23,7 +23,7 @@ TEST(ShowEnding, LastsSixteenSecondsAndRestartsTheLoopUnderIt) {
     platform.set_frame_sink([&](const imagebuffer&, int64_t) {
         if (ending) drawn_with.push_back(show->demo_time);
     });
-    show = intro_load(platform, show_settings_for(show_data_dir()));
+    show = load_show(platform, show_settings_for(show_data_dir()));
     loop_until(platform, *show, 85000);
     ending = true;
     intro_ending(*show);
@@ -52,7 +52,7 @@ TEST(ShowEnding, EndPictureWithTheFirstWordAddedOnTop) {
         const double u = index / 320.0;
         if (ending && u > 0.72 && u < 0.73) std::copy(frame.pixels, frame.pixels + frame.count, captured.pixels);
     });
-    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
+    const std::unique_ptr<intro_show> show = load_show(platform, show_settings_for(show_data_dir()));
     ASSERT_EQ(show->frame.width, 320);
     ASSERT_EQ(show->frame.height, 240);
     ending = true;  // Esc during loading: the ending starts right away

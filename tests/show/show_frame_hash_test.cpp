@@ -100,7 +100,7 @@ TEST_F(ShowFrameHashes, WholeLoop) {
     second_hashes hashes;
     hashes.seconds.reserve(loop_frames / fps + 1);
     platform.set_frame_sink([&](const imagebuffer& frame, int64_t index) { hashes.add(frame, index); });
-    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
+    const std::unique_ptr<intro_show> show = load_show(platform, show_settings_for(show_data_dir()));
     while (platform.frames_presented() < loop_frames) intro_loop_turn(*show);
     check("loop", hashes);
 }
@@ -113,7 +113,7 @@ TEST_F(ShowFrameHashes, EndingFromMidLoopToTheClose) {
     platform.set_frame_sink([&](const imagebuffer& frame, int64_t index) {
         if (index >= ending_begins_at) hashes.add(frame, index - ending_begins_at);
     });
-    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
+    const std::unique_ptr<intro_show> show = load_show(platform, show_settings_for(show_data_dir()));
     while (platform.frames_presented() < ending_begins_at) intro_loop_turn(*show);
     intro_ending(*show);
     EXPECT_TRUE(platform.close_requested());

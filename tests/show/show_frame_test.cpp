@@ -30,7 +30,7 @@ uint32_t flash_level(double t, double start, double end) {
 
 TEST(ShowFrame, BarsFramedAroundTheBandOfTheLayer) {
     headless_platform platform(60);
-    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
+    const std::unique_ptr<intro_show> show = load_show(platform, show_settings_for(show_data_dir()));
     const texture& top = show->top_bar.picture;
     const texture& bottom = show->bottom_bar.picture;
     const imagebuffer& frame = show->frame;
@@ -52,7 +52,7 @@ TEST(ShowFrame, ASecondLoadInOneProcessDrawsTheSameFrames) {
     std::vector<uint32_t> first;
     for (int load = 0; load < 2; ++load) {
         headless_platform platform(60);
-        const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
+        const std::unique_ptr<intro_show> show = load_show(platform, show_settings_for(show_data_dir()));
         for (int i = 0; i < 400; ++i) intro_loop_turn(*show);
         const std::vector<uint32_t> frame = rows_of(show->frame, 0, show->frame.height);
         if (load == 0) first = frame;
@@ -67,7 +67,7 @@ TEST(ShowFrame, FramesStayTheSameWhenTheVertexStampsReachTheirEnd) {
     std::vector<std::vector<uint32_t>> frames[2];
     for (int run = 0; run < 2; ++run) {
         headless_platform platform(60);
-        const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
+        const std::unique_ptr<intro_show> show = load_show(platform, show_settings_for(show_data_dir()));
         for (int i = 0; i < 600; ++i) intro_loop_turn(*show);  // the scene well under way
         // the stamp's two low bits are the vertices' clip bits: it stays a multiple of 4
         if (run == 1) show->scene_context.frame_stamp = (std::numeric_limits<int32_t>::max() & ~3) - 12;
@@ -86,7 +86,7 @@ TEST(ShowFrame, FramesStayTheSameWhenTheVertexStampsReachTheirEnd) {
 TEST(ShowFrame, MissingTopBarLetsTheBandReachTheTop) {
     data_folder_without data({"barra1.jpg"});
     headless_platform platform(60);
-    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(data.path()));
+    const std::unique_ptr<intro_show> show = load_show(platform, show_settings_for(data.path()));
     const imagebuffer& frame = show->frame;
     const int32_t bottom = show->bottom_bar.picture.height;
     EXPECT_EQ(show->top_bar.picture.height, 0);
@@ -95,12 +95,38 @@ TEST(ShowFrame, MissingTopBarLetsTheBandReachTheTop) {
     EXPECT_EQ(rows_of(frame, 0, frame.height - bottom), rows_of(show->layer, 0, frame.height - bottom));
 }
 
-TEST(ShowFrame, BarNarrowerThanTheFrameIsFatal) {
+TEST(ShowFrame, BarNarrowerThanTheFrameFails) {
     data_folder_without data({"barra2.jpg"});
     write_test_jpeg(data.path() + "/barra2.jpg", 100, 30);
     headless_platform platform(60);
-    EXPECT_EXIT(intro_load(platform, show_settings_for(data.path())), testing::ExitedWithCode(1),
-                "barra2.jpg is not as wide as the frame");
+    const load_report report = intro_load(platform, show_settings_for(data.path())).report;
+    ASSERT_EQ(report.failures.size(), 1u);
+    EXPECT_NE(report.first().message.find("barra2.jpg is not as wide as the frame"), std::string::npos);
+}
+
+// One load names every broken file, each with its reason, in the order the show reads them; the files
+// between them still load.
+TEST(ShowFrame, EveryBrokenFileIsNamed) {
+    data_folder_without data({"logo_pz.png", "marelo.QXL"});
+    std::FILE* logo = std::fopen((data.path() + "/logo_pz.png").c_str(), "wb");
+    ASSERT_NE(logo, nullptr);
+    std::fputs("not a picture", logo);
+    std::fclose(logo);
+    std::FILE* lights = std::fopen((data.path() + "/marelo.QXL").c_str(), "wb");
+    ASSERT_NE(lights, nullptr);
+    std::fputs("light \"lamp_warm\" { texture = \"no_such_flare.jpg\"; }", lights);
+    std::fclose(lights);
+    headless_platform platform(60);
+    const loaded_show loaded = intro_load(platform, show_settings_for(data.path()));
+    EXPECT_EQ(loaded.show, nullptr);  // a show that failed is not handed out
+    const load_report& report = loaded.report;
+    ASSERT_EQ(report.failures.size(), 2u);
+    EXPECT_EQ(report.failures[0].message,
+              "QXL script loader error: texture(flare) file not found! (" + data.path() + "/no_such_flare.jpg)");
+    EXPECT_FALSE(report.failures[0].logged);
+    EXPECT_EQ(report.failures[1].message,
+              "PNG Texture reader: setjmp() failed! (" + data.path() + "/logo_pz.png)");
+    EXPECT_TRUE(report.failures[1].logged);
 }
 
 // At t = 0.25 the first scroller (window end included) and the first loop flash are both drawn; at
@@ -108,7 +134,7 @@ TEST(ShowFrame, BarNarrowerThanTheFrameIsFatal) {
 // band, with the text's rows, coloured and brightened by the same flash, only while the scroller is on.
 TEST(ShowFrame, ScrollerEndsAtAQuarterUnderTheFlash) {
     headless_platform platform(60);
-    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
+    const std::unique_ptr<intro_show> show = load_show(platform, show_settings_for(show_data_dir()));
     const imagebuffer& frame = show->frame;
     show->bump_layer.set_time(1.0, 0.0);  // a window that contains no time
     const int32_t first_row = show->top_bar.picture.height;
@@ -142,7 +168,7 @@ TEST(ShowFrame, ScrollerEndsAtAQuarterUnderTheFlash) {
 // emitted at random, so two drawings of one moment agree in almost every pixel of the band, not all.
 TEST(ShowFrame, SceneRunsSixTimesPerLoop) {
     headless_platform platform(60);
-    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
+    const std::unique_ptr<intro_show> show = load_show(platform, show_settings_for(show_data_dir()));
     const imagebuffer& frame = show->frame;
     // the band only: the scene also draws over the bar rows, which keep what earlier frames left there
     auto scene_picture = [&](double t) {
@@ -179,7 +205,7 @@ TEST(ShowFrame, TimeIsMeasuredBeforeThePresent) {
         at_present[index] = show->demo_time;
         clock_at_present[index] = platform.clock().now_ms();
     });
-    show = intro_load(platform, show_settings_for(show_data_dir()));
+    show = load_show(platform, show_settings_for(show_data_dir()));
     for (int i = 0; i < 6; ++i) {
         const double drawn_at = show->demo_time;
         intro_loop_turn(*show);
@@ -196,7 +222,7 @@ TEST(ShowFrame, TimeIsMeasuredBeforeThePresent) {
 // after the restart are drawn from t = 0 again.
 TEST(ShowFrame, LoopRestartsAfterNinetySeconds) {
     headless_platform platform(10);
-    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
+    const std::unique_ptr<intro_show> show = load_show(platform, show_settings_for(show_data_dir()));
     std::vector<double> drawn_at;
     drawn_at.reserve(1000);
     for (int i = 0; i < 905; ++i) {

@@ -4,9 +4,20 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 std::string show_data_dir() { return CARNIVAL_DATA_DIR; }
+
+std::unique_ptr<intro_show> load_show(intro_platform& platform, const intro_settings& settings) {
+    loaded_show loaded = intro_load(platform, settings);
+    if (loaded.failed()) {
+        for (const load_failure& failure : loaded.report.failures) ADD_FAILURE() << failure.message;
+        std::fprintf(stderr, "the show did not load from %s\n", settings.data_dir.c_str());
+        std::abort();
+    }
+    return std::move(loaded.show);
+}
 
 recording_platform::recording_platform(int32_t fps) : headless_platform(fps) { volume_sets.reserve(100000); }
 

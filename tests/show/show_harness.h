@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/headless_platform.h"
+#include "app/intro.h"
 #include "display/imagebuffer.h"
 
 // The generated data folder the show reads.
@@ -40,6 +42,10 @@ public:
     int sound_get_master_volume() override;
     void sound_set_master_volume(int volume) override;
 };
+
+// Loads a show that must load; a load that fails fails the test with every message and ends the test
+// program, since nothing after it could run.
+std::unique_ptr<intro_show> load_show(intro_platform& platform, const intro_settings& settings);
 
 // Settings that read the generated data (or another folder).
 intro_settings show_settings_for(const std::string& data_dir, bool sound_off = false);

@@ -17,7 +17,7 @@ struct loop_moment {
 
 TEST(ShowSchedule, LoopLayersDrawnAtEachMoment) {
     headless_platform platform(60);
-    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
+    const std::unique_ptr<intro_show> show = load_show(platform, show_settings_for(show_data_dir()));
     const loop_moment moments[] = {
         {0.0, "x..", "x..", "..."},    {0.2, "x..", "x..", "..."},    {0.2001, "x..", "...", "..."},
         {0.249, "x..", "...", "x.."},  {0.25, "x..", "...", "x.."},   {0.2505, "...", "...", "x.."},
@@ -43,7 +43,7 @@ TEST(ShowSchedule, LoopLayersDrawnAtEachMoment) {
 
 TEST(ShowSchedule, LoopLayersDrawIntoTheLayerAndEndingIntoTheFrame) {
     headless_platform platform(60);
-    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
+    const std::unique_ptr<intro_show> show = load_show(platform, show_settings_for(show_data_dir()));
     ASSERT_NE(&show->layer, &show->frame);
     EXPECT_EQ(show->bump_layer.target(), &show->layer);
     EXPECT_EQ(show->scene.target(), &show->frame);
@@ -60,7 +60,7 @@ TEST(ShowSchedule, LoopLayersDrawIntoTheLayerAndEndingIntoTheFrame) {
 // The ending's elements start at these seconds of its 16-second clock (each window runs to its end).
 TEST(ShowSchedule, EndingElementsStartOnTime) {
     headless_platform platform(60);
-    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
+    const std::unique_ptr<intro_show> show = load_show(platform, show_settings_for(show_data_dir()));
     const double tile_seconds[12] = {4.0, 7.2, 2.4, 5.6, 9.6, 0.8, 4.8, 8.0, 6.4, 3.2, 8.8, 1.6};
     for (size_t i = 0; i < show->tiles.size(); ++i) {
         SCOPED_TRACE(i + 1);
@@ -80,7 +80,7 @@ TEST(ShowSchedule, EndingElementsStartOnTime) {
 
 TEST(ShowSchedule, EndingDrawsTheTilesInTheOrderTheyStart) {
     headless_platform platform(60);
-    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
+    const std::unique_ptr<intro_show> show = load_show(platform, show_settings_for(show_data_dir()));
     std::array<int32_t, 12> sorted = ending_tile_order;
     std::sort(sorted.begin(), sorted.end());
     for (int32_t i = 0; i < 12; ++i) EXPECT_EQ(sorted[i], i);

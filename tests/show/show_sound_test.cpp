@@ -15,7 +15,7 @@ TEST(ShowSound, MusicStartsAfterLoadingAndFadesOverTheEnding) {
     platform.set_frame_sink([&](const imagebuffer&, int64_t index) {
         if (index == 0) plays_before_first_frame = platform.plays;
     });
-    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
+    const std::unique_ptr<intro_show> show = load_show(platform, show_settings_for(show_data_dir()));
     EXPECT_EQ(platform.init_rates, std::vector<int>{22050});
     EXPECT_EQ(platform.loaded_songs, std::vector<std::string>{show_data_dir() + "/modulo.xm"});
     EXPECT_EQ(platform.plays, 1);
@@ -42,7 +42,7 @@ TEST(ShowSound, MusicStartsAfterLoadingAndFadesOverTheEnding) {
 TEST(ShowSound, LowerMixingRateWhenTheFirstIsRefused) {
     recording_platform platform(fps);
     platform.refuse_init_at = 22050;
-    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir()));
+    const std::unique_ptr<intro_show> show = load_show(platform, show_settings_for(show_data_dir()));
     EXPECT_EQ(platform.init_rates, (std::vector<int>{22050, 11025}));
     EXPECT_EQ(platform.plays, 1);
 }
@@ -53,19 +53,22 @@ struct sound_failure {
     const char* message;
 };
 
-TEST(ShowSound, FailuresToStartTheMusicAreFatal) {
+TEST(ShowSound, FailuresToStartTheMusicAreReturned) {
     for (const sound_failure f : {sound_failure{true, false, "FMOD init error"},
                                   sound_failure{false, true, "FMOD error: file del modulo non presente"}}) {
         recording_platform platform(fps);
         platform.refuse_all_inits = f.refuse_inits;
         platform.refuse_song = f.refuse_song;
-        EXPECT_EXIT(intro_load(platform, show_settings_for(show_data_dir())), testing::ExitedWithCode(1), f.message);
+        const load_report report = intro_load(platform, show_settings_for(show_data_dir())).report;
+        ASSERT_EQ(report.failures.size(), 1u) << f.message;
+        EXPECT_EQ(report.first().message.rfind(f.message, 0), 0u) << report.first().message;
+        EXPECT_EQ(platform.plays, 0);  // a show that failed does not start its music
     }
 }
 
 TEST(ShowSound, SoundOffTouchesNoSoundAndKeepsTheEndingLength) {
     recording_platform platform(fps);
-    const std::unique_ptr<intro_show> show = intro_load(platform, show_settings_for(show_data_dir(), true));
+    const std::unique_ptr<intro_show> show = load_show(platform, show_settings_for(show_data_dir(), true));
     for (int i = 0; i < 10; ++i) intro_loop_turn(*show);
     const int64_t before = platform.frames_presented();
     intro_ending(*show);

@@ -44,7 +44,7 @@ TEST(q3d_import_formats, OneModelOfEachFamilyDrawsLit) {
         const run_result render = run_program(CARNIVAL_RENDER, "--scene " + folder / "scene" + " --at 0.5 -o " + png);
         ASSERT_EQ(render.status, 0) << render.output;
         texture frame;
-        ASSERT_EQ(frame.load(png.c_str(), 2), 0);
+        ASSERT_EQ(frame.load(png.c_str(), 2, "missing").message, "");
         std::set<uint32_t> colours;
         for (int32_t p = 0; p < frame.count; ++p) colours.insert(frame.pixels[p] & 0xFFFFFF);
         colours.erase(0);

@@ -49,7 +49,7 @@ TEST(scene_render, ASceneWithoutLightOrCameraIsDrawnShaded) {
     const run_result render = run_program(CARNIVAL_RENDER, "--scene " + folder / "cube" + " --at 0 -o " + png);
     ASSERT_EQ(render.status, 0) << render.output;
     texture frame;
-    ASSERT_EQ(frame.load(png.c_str(), 2), 0);
+    ASSERT_EQ(frame.load(png.c_str(), 2, "missing").message, "");
     // Unlit, the one-colour cube would be a flat silhouette of one colour; lit from the framing camera
     // its three visible sides differ, and each darkens away from the light.
     std::set<uint32_t> colours;

@@ -148,7 +148,7 @@ uint32_t scene_texture_colour(const scratch_folder& folder) {
     const std::size_t at = script.find(key) + key.size();
     texture picture;
     const std::string path = folder / script.substr(at, script.find('"', at) - at);
-    if (picture.load(path.c_str(), 2) != 0) return 0xFFFFFFFF;
+    if (picture.load(path.c_str(), 2, "missing").failed()) return 0xFFFFFFFF;
     return picture.pixels[0] & 0xFFFFFF;
 }
 

@@ -189,7 +189,7 @@ TEST(q3d_import_skin, SkinnedCharactersMoveWhenRendered) {
             const std::string png = folder / ("frame" + std::to_string(i) + ".png");
             const run_result render = run_program(CARNIVAL_RENDER, "--scene " + folder / "scene" + " --at " + moments[i] + " -o " + png);
             ASSERT_EQ(render.status, 0) << render.output;
-            ASSERT_EQ(frames[i].load(png.c_str(), 2), 0);
+            ASSERT_EQ(frames[i].load(png.c_str(), 2, "missing").message, "");
         }
         int differing = 0;
         for (int32_t p = 0; p < frames[0].count; ++p) differing += frames[0].pixels[p] != frames[1].pixels[p];

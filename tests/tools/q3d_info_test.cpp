@@ -74,7 +74,7 @@ TEST_F(q3d_info, ListsEveryChunkWithItsOffset) {
 
 TEST_F(q3d_info, NamesTheFailureAndItsByteOffset) {
     std::vector<uint8_t> bytes;
-    ASSERT_EQ(read_whole_file((folder / "yard.Q3D").c_str(), bytes), file_read::ok);
+    ASSERT_EQ(load_whole_file((folder / "yard.Q3D").c_str(), bytes), file_read::ok);
     struct damage {
         const char* what;
         std::size_t keep;  // bytes kept from the start

@@ -54,7 +54,7 @@ void render(const scratch_folder& folder, const std::string& args, rendered& out
     // Unlit: the sides show their own colours, unchanged by a light's angle.
     const run_result run = run_program(CARNIVAL_RENDER, "--scene " + folder / "cube" + " --unlit " + args + " -o " + png);
     ASSERT_EQ(run.status, 0) << run.output;
-    ASSERT_EQ(out.picture.load(png.c_str(), 2), 0);
+    ASSERT_EQ(out.picture.load(png.c_str(), 2, "missing").message, "");
     ASSERT_EQ(out.picture.width, 320);
     ASSERT_EQ(out.picture.height, 240);
 }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "failure_text.h"
 #include "engine3d/math_init.h"
 #include "formats/q3d_loader.h"
 #include "raster/rasterizer.h"
@@ -12,9 +13,9 @@ loaded_scene::loaded_scene(const std::string& base) {
     set_frame(context_, frame_);
     math_init();
     scene.set_imagebuffer(&frame_);
-    load_scene(scene, base.c_str());
+    EXPECT_EQ(failure_text(load_scene(scene, base.c_str())), "");
     scene.set_time(0, 1);
-    scene.init(context_);
+    EXPECT_EQ(failure_text(scene.init(context_)), "");
 }
 
 scene_object& loaded_scene::object(const std::string& name) {

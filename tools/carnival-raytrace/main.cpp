@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/fatal_error.h"
 #include "display/imagebuffer.h"
 #include "display/png_writer.h"
 #include "raytrace/ray_render_threads.h"
@@ -67,11 +68,11 @@ int main(int argc, char** argv) {
     imagebuffer frame(kWidth, kHeight);
     frame.clear(0);
     ray_scene scene;
-    load_ray_scene(scene, options.scene.c_str());
+    stop_on(load_ray_scene(scene, options.scene.c_str()));
     if (scene.cameras.empty()) fail(1, options.scene + ".RAY: the scene has no camera to look through");
     scene.set_imagebuffer(&frame);
     scene.set_time(0.0, 1.0);
-    scene.init();
+    stop_on(scene.init());
 
     const double window = scene.frame_count > 1 ? (scene.frame_count - 1) / kSceneFramesPerSecond : 0.0;
     for (const std::optional<double>* asked : {&options.at, &options.from, &options.to}) {

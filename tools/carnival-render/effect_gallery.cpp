@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "app/intro_schedule.h"
+#include "base/fatal_error.h"
 #include "display/pixels.h"
 #include "fx2d/Mosaic2D.h"
 #include "fx2d/Rainbow2D.h"
@@ -47,7 +48,7 @@ template <class Effect, class Path = std::monostate, class Configure, class Draw
 gallery_frame staged(int32_t w, int32_t h, Configure configure, Draw draw) {
     auto s = std::make_shared<stage<Effect, Path>>(w, h);
     configure(*s);
-    s->fx.init();
+    stop_on(s->fx.init());
     return [s, draw](const imagebuffer& source, double t) -> const imagebuffer& { return draw(*s, source, t); };
 }
 
@@ -110,7 +111,7 @@ gallery_frame start_Rubbing2D(int32_t w, int32_t h) {
         w, h,
         [w, h](stage<Rubbing2D>& s) {
             s.second = std::make_unique<imagebuffer>(w, h);
-            s.fx.set_imageout(s.second.get());
+            stop_on(s.fx.set_imageout(s.second.get()));
         },
         [](stage<Rubbing2D>& s, const imagebuffer& source, double t) -> const imagebuffer& {
             copy_frame(s.frame, source);
@@ -123,7 +124,7 @@ gallery_frame start_Rubbing2D(int32_t w, int32_t h) {
 gallery_frame start_blur_image(int32_t w, int32_t h) {
     return staged<effect>(w, h, nothing_more, [](stage<effect>& s, const imagebuffer& source, double) -> const imagebuffer& {
         copy_frame(s.frame, source);
-        tomato2D::blur_image(source, s.frame);
+        stop_on(tomato2D::blur_image(source, s.frame));
         return s.frame;
     });
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/fatal_error.h"
 #include "app/headless_platform.h"
 #include "app/intro.h"
 #include "base/program_folder.h"
@@ -40,7 +41,8 @@ double frame_time(int64_t n, int32_t fps) { return double(n * 1000 / fps) / 9000
 // The picture file, centred on a black frame; fatal when it cannot be read or is larger than the frame.
 void load_source_picture(const std::string& path, imagebuffer& frame) {
     texture picture;
-    if (picture.load(path.c_str(), 2) != 0) fail("cannot open the source picture " + path);
+    if (const load_failure failure = picture.load(path.c_str(), 2, "cannot open the source picture"); failure.failed())
+        fail(failure.message);
     if (picture.width > frame.width || picture.height > frame.height)
         fail("the source picture " + path + " is " + std::to_string(picture.width) + "x" +
              std::to_string(picture.height) + ", larger than the " + std::to_string(frame.width) + "x" +
@@ -70,7 +72,9 @@ void play_frames(const render_options& o, int64_t first, int64_t last,
     settings.width = frame_width;
     settings.height = frame_height;
     settings.data_dir = o.data_dir.empty() ? default_data_dir() : o.data_dir;
-    const std::unique_ptr<intro_show> show = intro_load(platform, settings);
+    loaded_show loaded = intro_load(platform, settings);
+    stop_on(loaded.report);
+    const std::unique_ptr<intro_show> show = std::move(loaded.show);
     while (platform.frames_presented() <= last) intro_loop_turn(*show);
 }
 

@@ -2,11 +2,13 @@
 // rate draws it, writing the frames asked for as PNG files or as a video with the music, the music alone,
 // or counting the frame rate reached.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "base/fatal_error.h"
 #include "app/headless_platform.h"
 #include "app/headless_run.h"
 #include "app/intro.h"
@@ -14,6 +16,7 @@
 #include "display/png_writer.h"
 #include "frame_plan.h"
 #include "gallery_run.h"
+#include "legibility.h"
 #include "render_options.h"
 #include "scene_run.h"
 #include "show_capture.h"
@@ -31,6 +34,27 @@ std::string frame_file(const render_options& o, int32_t digits, int64_t index) {
     std::exit(1);
 }
 
+// Plays one pass of the loop and prints how well every scroller row reads.
+int run_legibility(const render_options& options) {
+    headless_platform platform(options.fps);
+    intro_settings settings;
+    settings.data_dir = options.data_dir.empty() ? default_data_dir() : options.data_dir;
+    settings.sound_off = true;
+    loaded_show loaded = intro_load(platform, settings);
+    stop_on(loaded.report);
+    const std::unique_ptr<intro_show> show = std::move(loaded.show);
+    const int64_t frames = static_cast<int64_t>(std::ceil(show->programme.loop_seconds * options.fps));
+    std::vector<row_legibility> rows = legibility_rows(*show, frames);
+    for (int64_t i = 0; i < frames; ++i) {
+        const double t = show->demo_time;
+        intro_frame(*show);
+        measure_legibility(*show, t, rows);
+        if (show->demo_time >= 1.0) break;
+    }
+    std::fputs(legibility_report(std::move(rows)).c_str(), stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,6 +69,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.scene_mode()) return run_scene(options);
+    if (options.legibility) return run_legibility(options);
     if (options.gallery()) return run_gallery(options);
 
     const frame_plan plan = plan_frames(options);
@@ -70,7 +95,9 @@ int main(int argc, char** argv) {
     intro_settings settings;
     settings.data_dir = options.data_dir.empty() ? default_data_dir() : options.data_dir;
     const auto load_start = std::chrono::steady_clock::now();
-    const std::unique_ptr<intro_show> show = intro_load(platform, settings);
+    loaded_show loaded = intro_load(platform, settings);
+    stop_on(loaded.report);
+    const std::unique_ptr<intro_show> show = std::move(loaded.show);
     if (capturing(options)) {
         show_capture capture(platform, plan, options);
         if (!capture.start(settings.width, settings.height, error)) fail(error);

@@ -28,6 +28,9 @@ const char* const render_usage =
     "      --scene-fps N          frames of the scene's animation per second (default 30)\n"
     "      --unlit                a scene without lights is drawn so; without this it gets a white\n"
     "                             light that goes with the camera in use\n"
+    "  --legibility               play the loop (at --fps, from --data) and print, for every scroller row\n"
+    "                             while wholly shown, the contrast ratio of its glyphs to the pixels\n"
+    "                             touching them: worst, median, share of frames under 3:1\n"
     "  --help                     this text\n"
     "\n"
     "The effect gallery: the effects the show does not schedule, each over the whole 90-second loop.\n"
@@ -81,6 +84,12 @@ bool check_gallery_combination(const render_options& o, std::string& error) {
 }
 
 bool check_combination(const render_options& o, std::string& error) {
+    if (o.legibility && (o.gallery() || o.scene_mode() || o.at || o.from || o.to || o.ending_at || capturing(o) ||
+                         !o.output.empty() || !o.out_dir.empty() || o.scale != 1 || !o.source.empty())) {
+        error = "--legibility takes only --fps and --data";
+        return false;
+    }
+    if (o.legibility) return true;
     if (o.gallery() && o.scene_mode()) {
         error = "--scene cannot be combined with the effect gallery";
         return false;
@@ -117,6 +126,10 @@ bool parse_render_options(int argc, const char* const* argv, render_options& opt
         }
         if (arg == "--effects") {
             options.list_effects = true;
+            continue;
+        }
+        if (arg == "--legibility") {
+            options.legibility = true;
             continue;
         }
         if (arg == "--unlit") {

@@ -32,6 +32,8 @@ struct render_options {
     bool unlit = false;  // --unlit: no light for a scene without one
 
     bool scene_mode() const { return !scene.empty(); }
+    // --legibility: plays the loop and reports how well every scroller row reads (legibility.h).
+    bool legibility = false;
 };
 
 // Whether the run records a video or a soundtrack.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/fatal_error.h"
 #include "base/data_file.h"
 #include "display/imagebuffer.h"
 #include "engine3d/math_init.h"
@@ -53,10 +54,10 @@ int run_scene(const render_options& options) {
     scene_player scene;
     scene.set_imagebuffer(&frame);
     const auto load_start = std::chrono::steady_clock::now();
-    load_scene(scene, options.scene.c_str());
+    stop_on(load_scene(scene, options.scene.c_str()));
     scene.set_time(0, 1);
     omni_light* head_light = options.unlit ? nullptr : add_head_light(scene);
-    scene.init(context);
+    stop_on(scene.init(context));
     add_framing_camera(scene);
     auto render = [&](double seconds) {
         const double f = scene_fraction(scene, seconds, options.scene_fps);

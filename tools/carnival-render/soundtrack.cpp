@@ -15,7 +15,7 @@ soundtrack::~soundtrack() = default;
 
 bool soundtrack::open(const std::string& path, int32_t rate, std::string& error) {
     std::vector<uint8_t> bytes;
-    if (read_whole_file(path.c_str(), bytes) != file_read::ok) {
+    if (load_whole_file(path.c_str(), bytes) != file_read::ok) {
         error = "cannot read the module " + path;
         return false;
     }

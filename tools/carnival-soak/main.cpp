@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "base/fatal_error.h"
 #include "app/headless_platform.h"
 #include "app/intro.h"
 #include "base/program_folder.h"
@@ -110,7 +111,9 @@ int main(int argc, char** argv) {
 
     intro_settings settings;
     settings.data_dir = data_dir;
-    const std::unique_ptr<intro_show> show = intro_load(platform, settings);
+    loaded_show loaded = intro_load(platform, settings);
+    stop_on(loaded.report);
+    const std::unique_ptr<intro_show> show = std::move(loaded.show);
     playing = show.get();
     std::printf("carnival-soak: %.2f hours at %d fps: %lld frames; after loading %ld kB resident\n", hours, fps,
                 static_cast<long long>(total_frames), status_kb("VmRSS"));

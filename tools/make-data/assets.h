@@ -14,3 +14,4 @@ void make_words(const std::string& folder);       // what.png, is.png, demoscene
 void make_music(const std::string& folder);       // modulo.xm
 void make_scene(const std::string& folder);       // marelo.Q3D, marelo.QXM, marelo.QXL, marelo.QXP and their textures
 void make_ray_scene(const std::string& folder);   // juggler.RAY, juggler.QXM
+void make_show_file(const std::string& folder);   // show.toml: the programme of the show

@@ -26,5 +26,6 @@ int main(int argc, char** argv) {
     make_music(folder);
     make_scene(folder);
     make_ray_scene(folder);
+    make_show_file(folder);
     return 0;
 }

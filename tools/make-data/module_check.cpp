@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<uint8_t> data;
-    if (read_whole_file(argv[1], data) != file_read::ok) {
+    if (load_whole_file(argv[1], data) != file_read::ok) {
         std::fprintf(stderr, "module-check: cannot read %s\n", argv[1]);
         return 1;
     }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/fatal_error.h"
 #include "display/imagebuffer.h"
 #include "engine3d/math_init.h"
 #include "engine3d/scene_player.h"
@@ -43,15 +44,15 @@ int main(int argc, char** argv) {
     set_frame(context, frame);
     scene_player scene;
     scene.set_imagebuffer(&frame);
-    load_scene(scene, (data / "marelo").string().c_str());
+    stop_on(load_scene(scene, (data / "marelo").string().c_str()));
     scene.set_time(0, 1);
-    scene.init(context);
+    stop_on(scene.init(context));
     bump2D bump;
     bump.set_imagebuffer(&layer);
     bump.set_time(0, 1);
-    bump.load_lightmap((data / "light1.jpg").string().c_str());
+    stop_on(bump.load_lightmap((data / "light1.jpg").string().c_str()));
     bump.set_heightmap_buffer(frame);
-    bump.init();
+    stop_on(bump.init());
     math_init();
 
     // The show draws 900 frames a pass at 60 frames a second; the frames before each fraction are drawn

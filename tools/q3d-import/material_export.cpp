@@ -84,7 +84,7 @@ bool read_texture(const import_context& context, const std::string& path, rgba_p
     }
     if (moved) found_at = file;
     std::vector<uint8_t> bytes;
-    if (read_whole_file(file.string().c_str(), bytes) != file_read::ok) {
+    if (load_whole_file(file.string().c_str(), bytes) != file_read::ok) {
         why = "cannot read " + file.string();
         return false;
     }

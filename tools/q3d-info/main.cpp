@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/fatal_error.h"
 #include "base/data_file.h"
 #include "base/whole_file.h"
 #include "chunk_names.h"
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
     }
 
     std::vector<uint8_t> data;
-    if (read_whole_file(path.c_str(), data) != file_read::ok) {
+    if (load_whole_file(path.c_str(), data) != file_read::ok) {
         std::fprintf(stderr, "q3d-info: cannot read %s\n", path.c_str());
         return 1;
     }
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
     scene_player scene;
     const std::string materials = beside(".QXM");
     const bool has_script = !materials.empty();
-    if (has_script) load_material_script(materials.c_str(), scene);
+    if (has_script) stop_on(load_material_script(materials.c_str(), scene));
     append_builtin_materials(scene);
 
     std::map<int32_t, int> counts;
@@ -88,13 +89,13 @@ int main(int argc, char** argv) {
     });
     if (list) std::printf("\n");
     if (failure.empty()) {
-        using script_loader = void (*)(const char*, scene_player&);
+        using script_loader = load_failure (*)(const char*, scene_player&);
         const std::pair<const char*, script_loader> scripts[] = {{".QXL", load_light_script},
                                                                   {".QXD", load_dummy_script},
                                                                   {".QXO", load_patch_script},
                                                                   {".QXP", load_particle_script}};
         for (const auto& [extension, load] : scripts)
-            if (const std::string script = beside(extension); !script.empty()) load(script.c_str(), scene);
+            if (const std::string script = beside(extension); !script.empty()) stop_on(load(script.c_str(), scene));
     }
 
     std::printf("%s: %zu bytes, %zu chunks%s\n", path.c_str(), data.size(), chunks,

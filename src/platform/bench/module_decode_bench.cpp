@@ -17,7 +17,7 @@ constexpr std::size_t block = 1024;
 
 std::unique_ptr<openmpt::module> show_module() {
     std::vector<uint8_t> file;
-    if (read_whole_file((default_data_dir() + "/modulo.xm").c_str(), file) != file_read::ok) return nullptr;
+    if (load_whole_file((default_data_dir() + "/modulo.xm").c_str(), file) != file_read::ok) return nullptr;
     return parse_module(file);
 }
 

@@ -1,7 +1,16 @@
 #pragma once
+#include <cstdint>
+#include <vector>
 
 class imagebuffer;
 
-// Puts a finished frame (0x00RRGGBB words) on the page's canvas, which is as large as the frame; the
-// page's style enlarges it on screen.
-void put_frame_on_canvas(const imagebuffer& frame);
+// The page's one canvas, as large as the frame (the page's style enlarges it on screen). A finished frame
+// (0x00RRGGBB words) is turned into the canvas's RGBA bytes here, four pixels to an instruction, into a
+// buffer kept from frame to frame; the page copies the bytes into its image in one go.
+class page_canvas {
+public:
+    void put(const imagebuffer& frame);
+
+private:
+    std::vector<uint32_t> rgba_;
+};

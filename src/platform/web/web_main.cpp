@@ -32,6 +32,13 @@ constexpr double bench_slice_ms = 100.0;
 
 void message_to_page(window_handle, const char* text, const char*) { page_message(text); }
 
+// The page is the program's edge: a data folder that cannot be used ends the program with its first
+// problem shown in the page.
+std::unique_ptr<intro_show> loaded_or_stop(loaded_show loaded) {
+    stop_on(loaded.report);
+    return std::move(loaded.show);
+}
+
 intro_settings page_settings(bool sound_off) {
     intro_settings settings;
     settings.sound_off = sound_off;
@@ -44,7 +51,8 @@ intro_settings page_settings(bool sound_off) {
 // What the page runs, one show at a time: the live show on the page's clock, or a show on a simulated
 // clock (a held moment, the bench). Each show is declared after its platform, which outlives it.
 struct web_page {
-    web_platform live;
+    page_canvas canvas;
+    web_platform live{canvas};
     std::unique_ptr<intro_show> live_show;
     bool ending_requested = false;
     bool in_ending = false;
@@ -62,7 +70,7 @@ struct web_page {
         simulated_show.reset();
         simulated = std::make_unique<headless_platform>(simulated_fps);
         simulated->set_frame_sink(std::move(sink));
-        simulated_show = intro_load(*simulated, page_settings(sound_off));
+        simulated_show = loaded_or_stop(intro_load(*simulated, page_settings(sound_off)));
     }
 };
 
@@ -101,7 +109,7 @@ void bench_turn(void* arg) {
         more = page.simulated->frames_presented() <= page.bench_last && page.bench->step();
     }
     page.bench_ms += emscripten_get_now() - start;
-    if (page.bench_frame) put_frame_on_canvas(*page.bench_frame);
+    if (page.bench_frame) page.canvas.put(*page.bench_frame);
     const int64_t drawn = page.simulated->frames_presented();
     page_bench_progress(static_cast<int>(drawn), static_cast<int>(page.bench_last + 1));
     if (more) return;
@@ -125,7 +133,7 @@ EMSCRIPTEN_KEEPALIVE void web_play(web_page* page, int sound_on) {
     page->live.reset();
     page->ending_requested = false;
     page->in_ending = false;
-    page->live_show = intro_load(page->live, page_settings(sound_on == 0));
+    page->live_show = loaded_or_stop(intro_load(page->live, page_settings(sound_on == 0)));
     emscripten_set_main_loop_arg(&live_turn, page, 0, 0);
 }
 
@@ -140,7 +148,7 @@ EMSCRIPTEN_KEEPALIVE int web_hold(web_page* page, double at, double ending_at) {
     bool shown = false;
     page->load_simulated(false, [&](const imagebuffer& frame, int64_t index) {
         if (index != target) return;
-        put_frame_on_canvas(frame);
+        page->canvas.put(frame);
         shown = true;
     });
     const int64_t ending = ending_at >= 0 ? first_frame_at(ending_at, simulated_fps) : headless_run::no_ending;

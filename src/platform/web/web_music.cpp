@@ -25,7 +25,7 @@ bool web_music::init(int mixing_rate) {
 
 bool web_music::load_song(const char* path) {
     std::vector<uint8_t> bytes;
-    if (read_whole_file(path, bytes) != file_read::ok) return false;
+    if (load_whole_file(path, bytes) != file_read::ok) return false;
     module_ = parse_module(bytes);
     playing_ = false;
     return module_ != nullptr;

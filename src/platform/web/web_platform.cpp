@@ -4,8 +4,6 @@
 
 #include <cmath>
 
-#include "platform/web/canvas.h"
-
 double page_ticks::now_ms() { return std::fmod(emscripten_get_now(), tick_wrap_ms); }
 
 // A show played again gets the same frame.
@@ -17,4 +15,4 @@ imagebuffer& web_platform::display_create(const intro_settings& settings) {
     return *frame_;
 }
 
-void web_platform::display_present() { put_frame_on_canvas(*frame_); }
+void web_platform::display_present() { canvas_.put(*frame_); }

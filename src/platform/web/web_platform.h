@@ -4,6 +4,7 @@
 #include "app/intro_platform.h"
 #include "app/tick_source.h"
 #include "display/imagebuffer.h"
+#include "platform/web/canvas.h"
 #include "platform/web/web_music.h"
 
 // The page's clock: the browser's high-resolution time in milliseconds, cut to 32 bits like the tick count.
@@ -17,6 +18,8 @@ public:
 // loop to see.
 class web_platform final : public intro_platform {
 public:
+    explicit web_platform(page_canvas& canvas) : canvas_(canvas) {}
+
     window_handle main_window() override { return nullptr; }
     tick_source& ticks() override { return ticks_; }
     imagebuffer& display_create(const intro_settings& settings) override;
@@ -35,6 +38,7 @@ public:
     void reset() { close_requested_ = false; }
 
 private:
+    page_canvas& canvas_;
     page_ticks ticks_;
     web_music music_;
     std::unique_ptr<imagebuffer> frame_;

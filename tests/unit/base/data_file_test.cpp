@@ -56,9 +56,9 @@ TEST(find_data_file, AsWrittenFirstThenIgnoringLetterCase) {
 TEST(find_data_file, ReadingADataFileFindsItInAnyLetterCase) {
     const data_folder data;
     std::vector<uint8_t> bytes;
-    ASSERT_EQ(read_whole_file((data.root / "FLOOR.png").c_str(), bytes), file_read::ok);
+    ASSERT_EQ(load_whole_file((data.root / "FLOOR.png").c_str(), bytes), file_read::ok);
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "floor");
-    EXPECT_EQ(read_whole_file((data.root / "missing.png").c_str(), bytes), file_read::cannot_open);
+    EXPECT_EQ(load_whole_file((data.root / "missing.png").c_str(), bytes), file_read::cannot_open);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(read_whole_file, ReadsEveryByteAndTellsMissingFromUnreadable) {
+TEST(load_whole_file, ReadsEveryByteAndTellsMissingFromUnreadable) {
     const std::string folder = testing::TempDir() + "whole_file_test";
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/bytes.bin";
@@ -20,20 +20,20 @@ TEST(read_whole_file, ReadsEveryByteAndTellsMissingFromUnreadable) {
     std::fclose(f);
 
     std::vector<uint8_t> bytes{1, 2, 3};
-    ASSERT_EQ(read_whole_file(path.c_str(), bytes), file_read::ok);
+    ASSERT_EQ(load_whole_file(path.c_str(), bytes), file_read::ok);
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), content);
 
     std::FILE* empty = std::fopen((folder + "/empty").c_str(), "wb");
     std::fclose(empty);
-    EXPECT_EQ(read_whole_file((folder + "/empty").c_str(), bytes), file_read::ok);
+    EXPECT_EQ(load_whole_file((folder + "/empty").c_str(), bytes), file_read::ok);
     EXPECT_TRUE(bytes.empty());
 
     bytes = {1};
-    EXPECT_EQ(read_whole_file((folder + "/none").c_str(), bytes), file_read::cannot_open);
+    EXPECT_EQ(load_whole_file((folder + "/none").c_str(), bytes), file_read::cannot_open);
     EXPECT_TRUE(bytes.empty());
-    EXPECT_EQ(read_whole_file(nullptr, bytes), file_read::cannot_open);
+    EXPECT_EQ(load_whole_file(nullptr, bytes), file_read::cannot_open);
     bytes = {1};
-    EXPECT_EQ(read_whole_file(folder.c_str(), bytes), file_read::read_error);  // a folder opens, but does not read
+    EXPECT_EQ(load_whole_file(folder.c_str(), bytes), file_read::read_error);  // a folder opens, but does not read
     EXPECT_TRUE(bytes.empty());
 }
 

@@ -1,5 +1,6 @@
 #include "display/texture.h"
 
+#include "support/failure_text.h"
 #include "unit/app/logged_fatal.h"
 #include "unit/display/picture_files.h"
 
@@ -34,8 +35,8 @@ TEST(jpeg_reader, RgbInBothLayouts) {
     const std::string path = test_folder() + "/q.jpg";
     write_jpeg(path, 32, 32, 3, quadrant_rgb());
     texture packed, planar;
-    ASSERT_EQ(packed.load(path.c_str(), 2), 0);
-    ASSERT_EQ(planar.load(path.c_str(), 1), 0);
+    ASSERT_EQ(packed.load(path.c_str(), 2, "missing").message, "");
+    ASSERT_EQ(planar.load(path.c_str(), 1, "missing").message, "");
     EXPECT_EQ(packed.format, 2);
     EXPECT_EQ(planar.format, 1);
     EXPECT_EQ(std::string(packed.name), path);
@@ -59,7 +60,7 @@ TEST(jpeg_reader, GreyIsOneBytePerPixel) {
     for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = i % 64 < 32 ? 40 : 200;
     write_jpeg(path, 64, 8, 1, grey);
     texture t;
-    ASSERT_EQ(t.load(path.c_str(), 2), 0);
+    ASSERT_EQ(t.load(path.c_str(), 2, "missing").message, "");
     EXPECT_EQ(t.format, 0);
     EXPECT_EQ(t.count, 512);
     EXPECT_EQ(t.width_shift, 6);
@@ -84,7 +85,6 @@ TEST(jpeg_readerDeathTest, LibraryErrorsEndThroughTheLogWithTheLibrarysMessage) 
     for (auto c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = folder + "/" + c.name;
-        expect_logged_fatal(folder, [&] { texture().load(path.c_str(), 2); },
-                            "JPEG Texture reader: " + path + ": " + c.library_message);
+        EXPECT_TRUE(fails_logged(texture().load(path.c_str(), 2, "missing"), "JPEG Texture reader: " + path + ": " + c.library_message));
     }
 }

@@ -1,5 +1,6 @@
 // Pictures written by another tool (ImageMagick, run at test time) in the forms common tools write:
 // each loads with the pixels that ImageMagick itself decodes from the same file.
+#include "support/failure_text.h"
 #include "display/texture.h"
 
 #include "unit/app/logged_fatal.h"
@@ -103,11 +104,43 @@ TEST(other_tools, PngPicturesInTheFormsCommonToolsWrite) {
         ASSERT_EQ(form.interlace, c.form.interlace);
         ASSERT_EQ(form.transparency, c.form.transparency);
         texture t;
-        ASSERT_EQ(t.load(path.c_str(), 2), 0);
+        ASSERT_EQ(t.load(path.c_str(), 2, "missing").message, "");
         EXPECT_EQ(t.width, 9);
         EXPECT_EQ(t.height, 6);
         EXPECT_EQ(t.format, c.form.colour == 0 ? 0 : 2);
         EXPECT_EQ(samples_of(t), decoded_by_imagemagick(path, c.form.colour == 0, c.form.depth));
+    }
+}
+
+// A picture ImageMagick writes at 16 bits a channel loads as the same picture does when ImageMagick
+// writes it at 8 (its PNG writer's reduction, png:bit-depth=8): every channel rounded to the nearest of
+// 256 levels, not cut to its high byte.
+TEST(other_tools, SixteenBitPngLoadsAsImageMagicksEightBitPng) {
+    const std::string folder = test_folder();
+    for (const bool grey : {false, true}) {
+        SCOPED_TRACE(grey ? "grey" : "rgb");
+        const std::string deep = folder + (grey ? "/grey16.png" : "/rgb16.png");
+        const std::string shallow = folder + (grey ? "/grey8.png" : "/rgb8.png");
+        const std::string colours = grey ? "-colorspace Gray " : "";
+        convert(source(folder, 64, 48, false) + " " + colours + "-depth 16 png:" + deep);
+        convert(deep + " -define png:bit-depth=8 png:" + shallow);
+        ASSERT_EQ(form_of_png(read_file(deep)).depth, 16);
+        ASSERT_EQ(form_of_png(read_file(shallow)).depth, 8);
+        // Cutting to the high byte would give other levels somewhere in this picture.
+        const std::vector<uint8_t> words = decoded_by_imagemagick(deep, grey, 16);
+        std::vector<uint8_t> wide;
+        convert(deep + " -depth 16 -endian MSB " + (grey ? "gray:" : "rgb:") + deep + ".raw");
+        wide = read_file(deep + ".raw");
+        bool high_byte_differs = false;
+        for (std::size_t i = 0; i + 1 < wide.size(); i += 2)
+            high_byte_differs = high_byte_differs || wide[i] != words[i / 2];
+        ASSERT_TRUE(high_byte_differs);
+
+        texture t16, t8;
+        ASSERT_EQ(t16.load(deep.c_str(), 2, "missing").message, "");
+        ASSERT_EQ(t8.load(shallow.c_str(), 2, "missing").message, "");
+        EXPECT_EQ(t16.format, grey ? 0 : 2);
+        EXPECT_EQ(samples_of(t16), samples_of(t8));
     }
 }
 
@@ -127,7 +160,7 @@ TEST(other_tools, JpegPicturesBaselineProgressiveAndGrey) {
         const bool progressive = std::string(file.begin(), file.end()).find("\xFF\xC2") != std::string::npos;
         ASSERT_EQ(progressive, std::string(c.options).find("JPEG") != std::string::npos);
         texture t;
-        ASSERT_EQ(t.load(path.c_str(), 2), 0);
+        ASSERT_EQ(t.load(path.c_str(), 2, "missing").message, "");
         EXPECT_EQ(t.width, 21);
         EXPECT_EQ(t.format, c.grey ? 0 : 2);
         EXPECT_EQ(samples_of(t), decoded_by_imagemagick(path, c.grey));
@@ -146,7 +179,7 @@ TEST(other_tools, PcxPicturesOfOneAndThreePlanes) {
             ASSERT_EQ(file.at(65), palette ? 1 : 3);
             ASSERT_EQ(file.at(66) | file.at(67) << 8, width);
             texture t;
-            ASSERT_EQ(t.load(path.c_str(), 2), 0);
+            ASSERT_EQ(t.load(path.c_str(), 2, "missing").message, "");
             ASSERT_EQ(t.width, width);
             const std::vector<uint8_t> want = decoded_by_imagemagick(path, false);
             if (!palette) {
@@ -167,7 +200,7 @@ TEST(other_toolsDeathTest, PngWithAlphaStopsWithTheReadersMessage) {
     const std::string path = folder + "/rgba.png";
     convert(source(folder, 9, 6, true) + " -transparent blue png32:" + path);
     ASSERT_EQ(form_of_png(read_file(path)).colour, 6);
-    expect_logged_fatal(folder, [&] { texture().load(path.c_str(), 2); }, "PNG Texture reader: alpha not supported");
+    EXPECT_TRUE(fails_logged(texture().load(path.c_str(), 2, "missing"), "PNG Texture reader: alpha not supported"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "display/texture.h"
 
+#include "support/failure_text.h"
 #include "unit/app/logged_fatal.h"
 #include "unit/display/picture_files.h"
 
@@ -24,7 +25,7 @@ TEST(pcx_reader, RunsLiteralsAndDroppedRunTails) {
     // 6 x 2: row 0 = run of five 0x7F, literal 0x3F; row 1 = run of 9 x 0x01 (3 dropped).
     write_file(path, with_palette(concat(pcx_header(0, 0, 5, 1, 1), {0xC5, 0x7F, 0x3F, 0xC9, 0x01})));
     texture t;
-    ASSERT_EQ(t.load(path.c_str(), 2), 0);
+    ASSERT_EQ(t.load(path.c_str(), 2, "missing").message, "");
     EXPECT_EQ(t.format, 0);
     EXPECT_EQ(t.width, 6);
     EXPECT_EQ(t.height, 2);
@@ -42,7 +43,7 @@ TEST(pcx_reader, WindowOriginDoesNotMatterAndRowsStartAfterTheDroppedBytes) {
     // 3 x 2 at (10, 20): row 0 = run of 5 x 9 (two dropped), row 1 = 4, 5, 6.
     write_file(path, with_palette(concat(pcx_header(10, 20, 12, 21, 1), {0xC5, 9, 4, 5, 6})));
     texture t;
-    ASSERT_EQ(t.load(path.c_str(), 2), 0);
+    ASSERT_EQ(t.load(path.c_str(), 2, "missing").message, "");
     EXPECT_EQ(t.count, 6);
     const uint8_t want[] = {9, 9, 9, 4, 5, 6};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(t.data[i], want[i]) << i;
@@ -53,12 +54,12 @@ TEST(pcx_reader, ThreePlanesArePackedRedGreenBlueOrPlanar) {
     // 2 x 1: planes red (0x12, 0xAA), green (0x34, 0xBB), blue (0x56 twice, as a run).
     write_file(path, concat(pcx_header(0, 0, 1, 0, 3), {0x12, 0xAA, 0x34, 0xBB, 0xC2, 0x56}));
     texture packed, planar;
-    ASSERT_EQ(packed.load(path.c_str(), 2), 0);
+    ASSERT_EQ(packed.load(path.c_str(), 2, "missing").message, "");
     EXPECT_EQ(packed.format, 2);
     EXPECT_EQ(packed.palette, nullptr);
     EXPECT_EQ(packed.pixels[0], 0x123456u);
     EXPECT_EQ(packed.pixels[1], 0xAABB56u);
-    ASSERT_EQ(planar.load(path.c_str(), 1), 0);
+    ASSERT_EQ(planar.load(path.c_str(), 1, "missing").message, "");
     EXPECT_EQ(planar.format, 1);
     const uint8_t want[] = {0x12, 0xAA, 0x34, 0xBB, 0x56, 0x56};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(planar.data[i], want[i]) << i;
@@ -80,15 +81,15 @@ TEST(pcx_reader, PaddedLinesOfOddWidths) {
     write_file(folder + "/unset.pcx", with_palette(concat(unset, {1, 2, 3, 4, 5, 6})));
 
     texture t;
-    ASSERT_EQ(t.load((folder + "/grey.pcx").c_str(), 2), 0);
+    ASSERT_EQ(t.load((folder + "/grey.pcx").c_str(), 2, "missing").message, "");
     ASSERT_EQ(t.width, 3);
     const uint8_t want[] = {1, 2, 3, 4, 5, 5};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(t.data[i], want[i]) << i;
-    ASSERT_EQ(t.load((folder + "/rgb.pcx").c_str(), 2), 0);
+    ASSERT_EQ(t.load((folder + "/rgb.pcx").c_str(), 2, "missing").message, "");
     EXPECT_EQ(t.pixels[0], 0x102030u);
     EXPECT_EQ(t.pixels[1], 0x112130u);
     EXPECT_EQ(t.pixels[2], 0x122230u);
-    ASSERT_EQ(t.load((folder + "/unset.pcx").c_str(), 2), 0);
+    ASSERT_EQ(t.load((folder + "/unset.pcx").c_str(), 2, "missing").message, "");
     for (int i = 0; i < 6; ++i) EXPECT_EQ(t.data[i], i + 1) << i;
 }
 
@@ -102,7 +103,7 @@ TEST(pcx_reader, RowsOfAnyWidthDecode) {
         }
     write_file(path, file);
     texture t;
-    ASSERT_EQ(t.load(path.c_str(), 2), 0);
+    ASSERT_EQ(t.load(path.c_str(), 2, "missing").message, "");
     EXPECT_EQ(t.width, width);
     EXPECT_EQ(t.width_shift, 3);
     EXPECT_EQ(t.pixels[0], 0x000204u);
@@ -130,7 +131,6 @@ TEST(pcx_readerDeathTest, MalformedFilesStopWithAClearMessage) {
         SCOPED_TRACE(c.name);
         const std::string path = folder + "/" + c.name;
         write_file(path, c.bytes);
-        expect_logged_fatal(folder, [&] { texture().load(path.c_str(), 2); },
-                            std::string("PCX Texture reader: ") + path + ": " + c.what);
+        EXPECT_TRUE(fails_logged(texture().load(path.c_str(), 2, "missing"), std::string("PCX Texture reader: ") + path + ": " + c.what));
     }
 }

@@ -7,10 +7,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <unistd.h>
 
 std::string test_folder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "carnival_pictures" /
+    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
+                                   ("carnival_pictures_" + std::to_string(getpid())) /
                                    (std::string(info->test_suite_name()) + "." + info->name());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);

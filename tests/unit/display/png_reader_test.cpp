@@ -1,5 +1,6 @@
 #include "display/texture.h"
 
+#include "support/failure_text.h"
 #include "unit/app/logged_fatal.h"
 #include "unit/display/picture_files.h"
 
@@ -21,7 +22,7 @@ TEST(png_reader, RgbBecomesPackedWordsWithTheImagebufferView) {
     const std::string path = test_folder() + "/rgb.png";
     write_png(path, 3, 2, {0x12, 0x34, 0x56, 1, 2, 3, 0xFF, 0xFF, 0xFF, 0, 0, 0, 9, 8, 7, 0x80, 0, 0x01});
     texture t;
-    ASSERT_EQ(t.load(path.c_str(), 2), 0);
+    ASSERT_EQ(t.load(path.c_str(), 2, "missing").message, "");
     EXPECT_EQ(t.format, 2);
     EXPECT_EQ(t.count, 6);
     EXPECT_EQ(t.twice_count, 12);
@@ -41,7 +42,7 @@ TEST(png_reader, PlanarLayoutPutsBlueGreenRedPlanes) {
     const std::string path = test_folder() + "/planar.png";
     write_png(path, 2, 1, {0x12, 0x34, 0x56, 0xAA, 0xBB, 0xCC});
     texture t;
-    ASSERT_EQ(t.load(path.c_str(), 1), 0);
+    ASSERT_EQ(t.load(path.c_str(), 1, "missing").message, "");
     EXPECT_EQ(t.format, 1);
     const uint8_t want[] = {0x56, 0xCC, 0x34, 0xBB, 0x12, 0xAA};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(t.data[i], want[i]) << i;
@@ -52,7 +53,7 @@ TEST(png_reader, GreyIsOneBytePerPixelWhateverTheLayout) {
     write_png(path, 4, 1, {0, 50, 200, 255}, {.colour_type = 0});
     for (int layout : {1, 2}) {
         texture t;
-        ASSERT_EQ(t.load(path.c_str(), layout), 0);
+        ASSERT_EQ(t.load(path.c_str(), layout, "missing").message, "");
         EXPECT_EQ(t.format, 0);
         EXPECT_EQ(t.count, 4);
         EXPECT_EQ(t.data[2], 200);
@@ -69,7 +70,7 @@ TEST(png_reader, ShiftsAreTheLowestSetBitCappedAt16) {
         const std::string path = folder + "/" + std::to_string(c.width) + "x" + std::to_string(c.height) + ".png";
         write_png(path, c.width, c.height, std::vector<uint8_t>(std::size_t(c.width * c.height), 7), {.colour_type = 0});
         texture t;
-        ASSERT_EQ(t.load(path.c_str(), 2), 0);
+        ASSERT_EQ(t.load(path.c_str(), 2, "missing").message, "");
         EXPECT_EQ(t.width_shift, c.width_shift) << c.width;
         EXPECT_EQ(t.height_shift, c.height_shift) << c.height;
     }
@@ -82,8 +83,8 @@ TEST(png_reader, InterlacedPicturesDecodeToTheSamePixels) {
     write_png(folder + "/plain.png", w, h, rgb);
     write_png(folder + "/adam7.png", w, h, rgb, {.interlaced = true});
     texture plain, adam7;
-    ASSERT_EQ(plain.load((folder + "/plain.png").c_str(), 2), 0);
-    ASSERT_EQ(adam7.load((folder + "/adam7.png").c_str(), 2), 0);
+    ASSERT_EQ(plain.load((folder + "/plain.png").c_str(), 2, "missing").message, "");
+    ASSERT_EQ(adam7.load((folder + "/adam7.png").c_str(), 2, "missing").message, "");
     for (int i = 0; i < w * h; ++i) {
         const uint32_t want = uint32_t(rgb[size_t(3 * i)]) << 16 | uint32_t(rgb[size_t(3 * i + 1)]) << 8 | rgb[size_t(3 * i + 2)];
         ASSERT_EQ(plain.pixels[i], want) << i;
@@ -98,7 +99,7 @@ TEST(png_reader, PalettePicturesAreExpandedToRgb) {
     write_png(folder + "/p2.png", 4, 1, {0b11001001}, {.colour_type = 3, .bit_depth = 2, .palette = palette});
     for (const char* name : {"/p8.png", "/p2.png"}) {
         texture t;
-        ASSERT_EQ(t.load((folder + name).c_str(), 2), 0) << name;
+        ASSERT_EQ(t.load((folder + name).c_str(), 2, "missing").message, "") << name;
         EXPECT_EQ(t.format, 2);
         const uint32_t want[] = {0xFF0080, 0x0A141E, 0x46505A, 0x28323C};
         for (int i = 0; i < 4; ++i) EXPECT_EQ(t.pixels[i], want[i]) << name << " " << i;
@@ -113,17 +114,17 @@ TEST(png_reader, DepthsOtherThanEightAreReadAtEightBits) {
     write_png(folder + "/grey4.png", 2, 1, {0x1F}, {.colour_type = 0, .bit_depth = 4});
     write_png(folder + "/grey1.png", 4, 1, {0b10100000}, {.colour_type = 0, .bit_depth = 1});
     texture t;
-    ASSERT_EQ(t.load((folder + "/deep.png").c_str(), 2), 0);
+    ASSERT_EQ(t.load((folder + "/deep.png").c_str(), 2, "missing").message, "");
     EXPECT_EQ(t.pixels[0], 0x12ABFFu);
     EXPECT_EQ(t.pixels[1], 0x007F00u);
-    ASSERT_EQ(t.load((folder + "/grey16.png").c_str(), 2), 0);
+    ASSERT_EQ(t.load((folder + "/grey16.png").c_str(), 2, "missing").message, "");
     EXPECT_EQ(t.format, 0);
     EXPECT_EQ(t.data[0], 0x12);
     EXPECT_EQ(t.data[1], 0xFF);
-    ASSERT_EQ(t.load((folder + "/grey4.png").c_str(), 2), 0);
+    ASSERT_EQ(t.load((folder + "/grey4.png").c_str(), 2, "missing").message, "");
     EXPECT_EQ(t.data[0], 0x11);
     EXPECT_EQ(t.data[1], 0xFF);
-    ASSERT_EQ(t.load((folder + "/grey1.png").c_str(), 2), 0);
+    ASSERT_EQ(t.load((folder + "/grey1.png").c_str(), 2, "missing").message, "");
     const uint8_t want[] = {255, 0, 255, 0};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(t.data[i], want[i]) << i;
 }
@@ -148,6 +149,6 @@ TEST(png_readerDeathTest, UnsupportedOrBrokenFilesAreFatal) {
     for (auto c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = folder + "/" + c.name;
-        expect_logged_fatal(folder, [&] { texture().load(path.c_str(), 2); }, c.message);
+        EXPECT_TRUE(fails_logged(texture().load(path.c_str(), 2, "missing"), c.message));
     }
 }

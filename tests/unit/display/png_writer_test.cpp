@@ -21,7 +21,7 @@ TEST(png_writer, PackedPixelsComeBackAsWritten) {
     ASSERT_TRUE(write_png(whole, buffer, error)) << error;
     for (const std::string& path : {run, whole}) {
         texture t;
-        ASSERT_EQ(t.load(path.c_str(), 2), 0) << path;
+        ASSERT_EQ(t.load(path.c_str(), 2, "missing").message, "") << path;
         ASSERT_EQ(t.count, 6);
         for (int i = 0; i < 6; ++i) EXPECT_EQ(t.pixels[i], pixels[size_t(i)] & 0xFFFFFF) << path << " " << i;
     }

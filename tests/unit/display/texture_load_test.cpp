@@ -1,5 +1,6 @@
 #include "display/texture.h"
 
+#include "support/failure_text.h"
 #include "unit/app/logged_fatal.h"
 #include "unit/display/picture_files.h"
 
@@ -46,7 +47,7 @@ TEST(texture, ReaderIsChosenByTheExtensionAfterTheLastDot) {
     for (auto c : cases) {
         c.write(folder + "/" + c.name);
         texture t;
-        ASSERT_EQ(t.load((folder + "/" + c.name).c_str(), 2), 0) << c.name;
+        ASSERT_EQ(t.load((folder + "/" + c.name).c_str(), 2, "missing").message, "") << c.name;
         EXPECT_EQ(t.width, 2) << c.name;
         EXPECT_EQ(t.format, c.format) << c.name;
     }
@@ -54,27 +55,28 @@ TEST(texture, ReaderIsChosenByTheExtensionAfterTheLastDot) {
     const auto here = std::filesystem::current_path();
     std::filesystem::current_path(folder + "/dir.v2/Data");
     texture relative;
-    EXPECT_EQ(relative.load("../../a.png", 2), 0);
+    EXPECT_EQ(relative.load("../../a.png", 2, "missing").message, "");
     EXPECT_EQ(relative.pixels[0], 0x010203u);
     std::filesystem::current_path(here);
 }
 
-TEST(texture, MissingFileOrNullPathGivesMinusOneAndKeepsThePicture) {
+TEST(texture, MissingFileOrNullPathFailsWithTheCallersWordsAndKeepsThePicture) {
     const std::string folder = test_folder();
     write_png_as(folder + "/kept.png");
     texture t;
     t.index = 5;
-    ASSERT_EQ(t.load((folder + "/kept.png").c_str(), 2), 0);
+    ASSERT_EQ(t.load((folder + "/kept.png").c_str(), 2, "missing").message, "");
     const uint32_t* pixels = t.pixels;
     for (const char* missing : {"/none.png", "/none.jpg", "/none.pcx"}) {
-        EXPECT_EQ(t.load((folder + missing).c_str(), 2), -1) << missing;
+        EXPECT_EQ(t.load((folder + missing).c_str(), 2, "gone").message, "gone (" + folder + missing + ")");
+        EXPECT_FALSE(t.load((folder + missing).c_str(), 2, nullptr).failed()) << missing;  // optional pictures
         EXPECT_EQ(t.pixels, pixels);
         EXPECT_EQ(t.width, 2);
     }
-    EXPECT_EQ(t.load(nullptr, 2), -1);
+    EXPECT_EQ(t.load(nullptr, 2, "gone").message, "gone (no file)");
     EXPECT_EQ(t.index, 5);  // loaders never change the index
     texture fresh;
-    EXPECT_EQ(fresh.load((folder + "/none.jpeg").c_str(), 2), -1);
+    EXPECT_TRUE(fresh.load((folder + "/none.jpeg").c_str(), 2, "gone").failed());
     EXPECT_EQ(fresh.data, nullptr);
     EXPECT_EQ(fresh.count, 0);
 }
@@ -92,7 +94,7 @@ TEST(textureDeathTest, PathsWithoutExtensionOrWithAnUnknownOneAreFatal) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        expect_logged_fatal(folder, [&] { texture().load(c.path.c_str(), 2); }, c.message);
+        EXPECT_TRUE(fails_logged(texture().load(c.path.c_str(), 2, "missing"), c.message));
     }
 }
 
@@ -101,11 +103,11 @@ TEST(texture, NameIsTheJpegOrPcxPathCutToFit) {
     write_jpeg_as(folder + "/n.jpg");
     write_pcx_as(folder + "/n.pcx");
     texture jpeg, pcx;
-    ASSERT_EQ(jpeg.load((folder + "/n.jpg").c_str(), 2), 0);
+    ASSERT_EQ(jpeg.load((folder + "/n.jpg").c_str(), 2, "missing").message, "");
     EXPECT_EQ(std::string(jpeg.name), (folder + "/n.jpg").substr(0, 71));
     const std::string deep = folder + "/" + std::string(90, 'd');
     std::filesystem::create_directories(deep);
     write_pcx_as(deep + "/n.pcx");
-    ASSERT_EQ(pcx.load((deep + "/n.pcx").c_str(), 2), 0);
+    ASSERT_EQ(pcx.load((deep + "/n.pcx").c_str(), 2, "missing").message, "");
     EXPECT_EQ(std::string(pcx.name), (deep + "/n.pcx").substr(0, 71));
 }

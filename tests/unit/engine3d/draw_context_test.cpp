@@ -3,6 +3,7 @@
 
 #include <bit>
 
+#include "support/failure_text.h"
 #include "display/imagebuffer.h"
 #include "engine3d/draw_context.h"
 #include "raster/rasterizer.h"
@@ -40,7 +41,7 @@ TEST(draw_context, a_new_frame_forgets_what_the_context_drew_before) {
     draw_context context;
     set_frame(context, stale_frame);
     material rgb = rgb_material();
-    prepare_material(rgb);
+    ASSERT_EQ(failure_text(prepare_material(rgb)), "");
     begin_drawing(context.raster);
     select_material(context.raster, &rgb);
 
@@ -65,7 +66,7 @@ TEST(draw_context, two_contexts_draw_side_by_side_without_touching_each_other) {
     set_frame(first, first_frame);
     set_frame(second, second_frame);
     material rgb = rgb_material();
-    prepare_material(rgb);
+    ASSERT_EQ(failure_text(prepare_material(rgb)), "");
     set_depth_step(first.raster, 2.0f, 100.0f);
     set_depth_step(second.raster, 4.0f, 100.0f);
     clear_depth(first.raster, -1.0f);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/failure_text.h"
 #include "engine3d/modifier.h"
 #include "scene_fixture.h"
 
@@ -46,7 +47,7 @@ TEST_P(CubeNormals, SmoothingGroupsDecideTheNormalCount) {
     std::vector<material> none;
     mesh_object cube;
     build_cube(cube, none, GetParam().masks);
-    ASSERT_EQ(cube.prepare(), 0);
+    ASSERT_EQ(cube.prepare().message, "");
     EXPECT_EQ(cube.normals.size(), GetParam().normals);
     EXPECT_EQ(cube.corners.size(), 36u);
     for (const face3D& f : cube.faces) {
@@ -89,7 +90,7 @@ TEST_P(MappingShift, BecomesNonNegativeTexels) {
         o.mapping.push_back({GetParam().u[k], 0.25f});
         o.faces[0].mapping[k] = k;
     }
-    o.prepare();
+    EXPECT_EQ(failure_text(o.prepare()), "");
     ASSERT_EQ(o.faces.size(), 1u);
     for (int k = 0; k < 3; ++k) {
         const corner3D& c = *o.faces[0].corners[k];
@@ -110,7 +111,7 @@ TEST(MeshPrepare, UntexturedCoordinatesKeepTheirMark) {
     build_mesh(o, {{0, 1, 0}, {0, 0, 0}, {1, 0, 0}}, {{0, 1, 2, 0, 0}}, mats);
     o.mapping = {{0.5f, 0.5f}, {0.25f, 0.5f}, {1.0f, 0.5f}};
     for (int k = 0; k < 3; ++k) o.faces[0].mapping[k] = k;
-    o.prepare();
+    EXPECT_EQ(failure_text(o.prepare()), "");
     EXPECT_FLOAT_EQ(o.faces[0].corners[0]->u, -0.5f);
     EXPECT_FLOAT_EQ(o.faces[0].corners[2]->u, -1.0f);
 }
@@ -119,7 +120,7 @@ TEST(MeshPrepare, LaterMaterialsComeFirst) {
     std::vector<material> mats(3);
     mesh_object o;
     build_mesh(o, {{0, 1, 0}, {0, 0, 0}, {1, 0, 0}}, {{0, 1, 2, 0}, {0, 1, 2, 1}, {0, 1, 2, 2}}, mats);
-    o.prepare();
+    EXPECT_EQ(failure_text(o.prepare()), "");
     ASSERT_EQ(o.faces.size(), 3u);
     EXPECT_EQ(o.faces[0].mat, &mats[2]);
     EXPECT_EQ(o.faces[1].mat, &mats[1]);
@@ -133,7 +134,7 @@ TEST(MeshPrepare, SmoothingMasksTravelWithTheirFaces) {
     mesh_object o;
     build_mesh(o, {{0, 1, 0}, {0, 0, 0}, {1, 0, 0}, {0, 0, 1}},
                {{0, 1, 2, 0, 1}, {0, 3, 1, 1, 2}}, mats);
-    o.prepare();
+    EXPECT_EQ(failure_text(o.prepare()), "");
     EXPECT_EQ(o.normals.size(), 2u);
 }
 
@@ -146,7 +147,7 @@ TEST(MeshPrepare, FacesSplitIntoFourClassesByFlags) {
     mesh_object o;
     build_mesh(o, {{0, 1, 0}, {0, 0, 0}, {1, 0, 0}}, {{0, 1, 2, 0}, {0, 1, 2, 1}, {0, 1, 2, 2}, {0, 1, 2, 3}, {0, 1, 2, 1}},
                mats);
-    o.prepare();
+    EXPECT_EQ(failure_text(o.prepare()), "");
     ASSERT_EQ(o.lit_env_faces.size(), 1u);
     ASSERT_EQ(o.lit_faces.size(), 2u);
     ASSERT_EQ(o.env_faces.size(), 1u);
@@ -160,7 +161,7 @@ TEST(MeshPrepare, FaceGeometry) {
     std::vector<material> mats(1);
     mesh_object o;
     build_mesh(o, {{0, 3, 0}, {0, 0, 0}, {3, 0, 0}, {9, 9, 9}}, {{0, 1, 2, 0}}, mats);
-    o.prepare();
+    EXPECT_EQ(failure_text(o.prepare()), "");
     const face3D& f = o.faces[0];
     EXPECT_FLOAT_EQ(f.centre.x, 1.0f);
     EXPECT_FLOAT_EQ(f.centre.y, 1.0f);
@@ -175,7 +176,7 @@ TEST(MeshPrepare, FaceGeometry) {
 TEST(MeshPrepare, NoVerticesMeansRadiusMinusOne) {
     mesh_object o;
     o.bounding_radius = 5.0f;
-    EXPECT_EQ(o.prepare(), 0);
+    EXPECT_EQ(o.prepare().message, "");
     EXPECT_FLOAT_EQ(o.bounding_radius, -1.0f);
 }
 
@@ -184,7 +185,7 @@ TEST(MeshPrepareDeath, MissingVertexIsFatal) {
     mesh_object o;
     build_mesh(o, {{0, 1, 0}, {0, 0, 0}, {1, 0, 0}}, {{0, 1, 2, 0}}, mats);
     o.faces[0].vertices[1] = nullptr;
-    EXPECT_EXIT(o.prepare(), ::testing::ExitedWithCode(1), "Lod error, NULL vertex reference");
+    EXPECT_TRUE(fails_with(o.prepare(), "Lod error, NULL vertex reference"));
 }
 
 // Records the order of the calls it receives.
@@ -208,7 +209,7 @@ TEST(MeshPrepare, ModifiersRunInReverseFileOrderAndGetTheBox) {
     mesh_object o;
     build_mesh(o, {{0, 1, 0}, {0, 0, 0}, {1, 0, 0}}, {{0, 1, 2, 0}}, mats);
     for (const char* n : {"A", "B", "C"}) o.modifiers[o.modifier_count++] = new named_modifier(n);
-    o.prepare();
+    EXPECT_EQ(failure_text(o.prepare()), "");
     EXPECT_EQ(calls, (std::vector<std::string>{"prepare C", "prepare B", "prepare A"}));
     EXPECT_EQ(static_cast<named_modifier*>(o.modifiers[0])->name, "C");
     EXPECT_FLOAT_EQ(o.modifiers[2]->box_max.y, 1.0f);
@@ -237,7 +238,7 @@ TEST_P(NormalMerge, NearlyEqualNormalsAreStoredOnce) {
     mesh_object o;
     build_mesh(o, {{0, 1, 0}, {0, 0, 0}, {1, 0, 0}, {5, 1, 0}, {5, 0, 0}, {6, 0, e}}, {{0, 1, 2, 0, 1}, {3, 4, 5, 0, 2}},
                mats);
-    o.prepare();
+    EXPECT_EQ(failure_text(o.prepare()), "");
     EXPECT_EQ(o.normals.size(), GetParam().normals);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/failure_text.h"
 #include "scene_fixture.h"
 
 using namespace scene_test;
@@ -34,9 +35,9 @@ struct hierarchy : ::testing::Test {
         bone.position = {1, 2, 3};
         bone.parent = &parent;
         parent.child_count = 2;
-        parent.prepare();
-        child.prepare();
-        bone.prepare();
+        EXPECT_EQ(failure_text(parent.prepare()), "");
+        EXPECT_EQ(failure_text(child.prepare()), "");
+        EXPECT_EQ(failure_text(bone.prepare()), "");
     }
     void update(float t) {
         parent.update_transform(t);
@@ -71,8 +72,8 @@ TEST(Transform, ChildTurnsWithItsParent) {
     child.position = {1, 2, 3};
     child.parent = &parent;
     parent.child_count = 1;
-    parent.prepare();
-    child.prepare();
+    EXPECT_EQ(failure_text(parent.prepare()), "");
+    EXPECT_EQ(failure_text(child.prepare()), "");
     parent.update_transform(0.0f);
     child.update_transform(0.0f);
     // The quarter turn maps (x, y, z) to (z, y, -x).
@@ -90,7 +91,7 @@ TEST(Transform, BoneScalesAfterTurningAMeshBefore) {
     for (scene_object* o : {static_cast<scene_object*>(&mesh), static_cast<scene_object*>(&bone)}) {
         quarter_turn_about_y(o->rot_track);
         set_keys(o->scale_track, {position_key(0, {2, 1, 1})});
-        o->prepare();
+        EXPECT_EQ(failure_text(o->prepare()), "");
         o->update_transform(0.0f);
         expect_near(o->accumulated_scale, {2, 1, 1});
     }
@@ -104,7 +105,7 @@ TEST(Transform, BoneScalesAfterTurningAMeshBefore) {
 TEST(Transform, SingleKeyOfALoneObjectBecomesItsPosition) {
     mesh_object lone;
     set_keys(lone.pos_track, {position_key(0, {4, 5, 6})});
-    lone.prepare();
+    EXPECT_EQ(failure_text(lone.prepare()), "");
     EXPECT_EQ(lone.pos_track.count, 0);
     lone.update_transform(3.0f);
     expect_near(lone.position, {4, 5, 6});

@@ -89,7 +89,7 @@ TEST_F(particles, EmissionFollowsTheFrameTime) {
         SCOPED_TRACE(c.what);
         particle_system p;
         configure(p, c.max, c.life);
-        ASSERT_EQ(p.prepare(), 0);
+        ASSERT_EQ(p.prepare().message, "");
         std::vector<int> counts;
         for (std::size_t i = 1; i <= c.live_after_each_step.size(); ++i) {
             step(p, c.dt * static_cast<float>(i));
@@ -105,7 +105,7 @@ TEST_F(particles, NothingBeforeTheStartNorAfterTheEndAndTheLiveOnesAgeOut) {
     p.start_time = 10.0f;
     p.end_time = 12.0f;
     p.flare_texture = &sprite;
-    ASSERT_EQ(p.prepare(), 0);
+    ASSERT_EQ(p.prepare().message, "");
     std::vector<int> counts, filed;
     for (int t = 8; t <= 15; ++t) {
         step(p, static_cast<float>(t));
@@ -120,7 +120,7 @@ TEST_F(particles, NothingBeforeTheStartNorAfterTheEndAndTheLiveOnesAgeOut) {
 TEST_F(particles, FreedSlotIsReusedInTheSameStep) {
     particle_system p;
     configure(p, 2, 2.0f);  // one particle a frame, each living two frames
-    ASSERT_EQ(p.prepare(), 0);
+    ASSERT_EQ(p.prepare().message, "");
     step(p, 1.0f);  // slot 0
     step(p, 2.0f);  // slot 1
     ASSERT_EQ(live(p), 2);
@@ -143,7 +143,7 @@ TEST_F(particles, EmitterRectangleAndSpeedFollowTheEmitter) {
     p.rot_track.keys[0].rotation = {1.0f, 0.0f, 0.0f, 3.14159265f};
     p.rot_track.keys[0].angle = 3.14159265f;
     p.rot_track.count = 1;
-    ASSERT_EQ(p.prepare(), 0);
+    ASSERT_EQ(p.prepare().message, "");
     step(p, 1.0f);
     ASSERT_EQ(live(p), 2);
     for (int t = 2; t <= 50; ++t) step(p, static_cast<float>(t));
@@ -174,7 +174,7 @@ TEST_F(particles, VariationSpreadsTheVelocity) {
     configure(p, 100, 100.0f);
     p.speed = 10.0f;
     p.variation = 20.0f;  // +-3 units a frame on each axis
-    ASSERT_EQ(p.prepare(), 0);
+    ASSERT_EQ(p.prepare().message, "");
     for (int t = 1; t <= 20; ++t) step(p, static_cast<float>(t));
     float low = 1e9f, high = -1e9f;
     for (const particle& q : p.state.particles) {
@@ -204,7 +204,7 @@ TEST_F(particles, SpriteShrinksWithTheSquareOfTheDistanceUpToTwiceItsTexture) {
         configure(p, 100, 100.0f);  // one particle a frame
         p.position = p.local_position = {0.0f, 0.0f, c.z};
         p.flare_texture = &sprite;
-        ASSERT_EQ(p.prepare(), 0);
+        ASSERT_EQ(p.prepare().message, "");
         step(p, 1.0f);
         step(p, 2.0f);
         ASSERT_EQ(context.deferred_list.size(), 2);
@@ -253,7 +253,7 @@ TEST_F(particles, OnlySpritesInViewAreFiledAndNoneWithoutATexture) {
         configure(p, 100, 100.0f);
         p.position = p.local_position = c.at;
         if (c.textured) p.flare_texture = &sprite;
-        ASSERT_EQ(p.prepare(), 0);
+        ASSERT_EQ(p.prepare().message, "");
         step(p, 1.0f);
         step(p, 2.0f);
         EXPECT_EQ(context.deferred_list.size(), c.filed);
@@ -267,7 +267,7 @@ TEST_F(particles, FrameTimeFallingBackIsAPause) {
     particle_system p;
     configure(p, 100, 50.0f);
     p.speed = 10.0f;
-    ASSERT_EQ(p.prepare(), 0);
+    ASSERT_EQ(p.prepare().message, "");
     for (int t = 1; t <= 10; ++t) step(p, static_cast<float>(t));
     const particle_state before = p.state;
     step(p, 0.5f);
@@ -300,7 +300,7 @@ TEST_F(particles, StateIsReproducibleFromTheStartAndFromACopy) {
         p->variation = 8.0f;
         p->emitter_width = p->emitter_length = 6.0f;
         p->warps = {&gust};
-        ASSERT_EQ(p->prepare(), 0);
+        ASSERT_EQ(p->prepare().message, "");
     }
     run(a, 1, 40);
     const particle_state at_40 = a.state;
@@ -324,7 +324,7 @@ TEST_F(particles, StateIsReproducibleFromTheStartAndFromACopy) {
     c.speed = 5.0f;
     c.variation = 8.0f;
     c.warps = {&gust};
-    ASSERT_EQ(c.prepare(), 0);
+    ASSERT_EQ(c.prepare().message, "");
     run(c, 1, 80);
     EXPECT_FALSE(same_bits(c.state, at_80));
 }
@@ -341,7 +341,7 @@ TEST_F(particles, ForcesOfTheBoundWarpsAccelerateTheParticles) {
     particle_system p;
     configure(p, 100, 100.0f);  // one particle a frame
     p.warps = {&wind};
-    ASSERT_EQ(p.prepare(), 0);
+    ASSERT_EQ(p.prepare().message, "");
     step(p, 1.0f);  // emitted, still
     step(p, 2.0f);  // one frame of wind
     const particle& first = p.state.particles[0];

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/failure_text.h"
 #include "display/imagebuffer.h"
 #include "engine3d/bone_object.h"
 #include "engine3d/dummy_object.h"
@@ -126,7 +127,7 @@ struct scene_fixture {
 
     // init, then route every material's triangles to the recorder.
     void init_recording() {
-        scene.init(context);
+        EXPECT_EQ(failure_text(scene.init(context)), "");
         for (material& m : scene.materials) m.triangle = record;
         for (auto& o : scene.objects) o->flare_material.triangle = record;
         for (omni_light& l : scene.lights) l.flare_material.triangle = record;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/failure_text.h"
 #include "display/imagebuffer.h"
 #include "engine3d/scene_player.h"
 #include "formats/q3d_loader.h"
@@ -104,7 +105,7 @@ struct integration : ::testing::Test {
         w.end();
         ASSERT_TRUE(w.save("cube.Q3D"));
 
-        load_scene(scene, "cube");
+        EXPECT_EQ(failure_text(load_scene(scene, "cube")), "");
         // Flares come from the light script; give the lamp a small one here.
         flare.width = 16;
         flare.height = 16;
@@ -116,7 +117,7 @@ struct integration : ::testing::Test {
         set_target(context.raster, frame, depth);
         scene.set_imagebuffer(&frame);
         scene.set_time(0.0, 1.0);
-        scene.init(context);
+        EXPECT_EQ(failure_text(scene.init(context)), "");
     }
     void TearDown() override { ASSERT_EQ(chdir(previous_folder.c_str()), 0); }
 

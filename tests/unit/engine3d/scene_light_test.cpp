@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/failure_text.h"
 #include "engine3d/draw_context.h"
 #include "scene_fixture.h"
 
@@ -17,7 +18,7 @@ TEST_P(LightRadii, OrderedAndPositive) {
     omni_light l;
     l.near_radius = GetParam().near_in;
     l.far_radius = GetParam().far_in;
-    l.prepare();
+    EXPECT_EQ(failure_text(l.prepare()), "");
     EXPECT_FLOAT_EQ(l.near_radius, GetParam().near_out);
     EXPECT_FLOAT_EQ(l.far_radius, GetParam().far_out);
     EXPECT_FLOAT_EQ(l.inv_near_radius, 1.0f / GetParam().near_out);
@@ -32,7 +33,7 @@ TEST(Light, ColourKeyUndoesTheAxisExchangeAndScales) {
     omni_light l;
     // The file's (1, 0.5, 0) as the loader stores every vector key: y and z exchanged.
     set_keys(l.colour_track, {position_key(0, {1.0f, 0.0f, 0.5f})});
-    l.prepare();
+    EXPECT_EQ(failure_text(l.prepare()), "");
     EXPECT_FLOAT_EQ(l.red, 254.0f * 65536.0f);
     EXPECT_FLOAT_EQ(l.green, 127.0f * 65536.0f);
     EXPECT_FLOAT_EQ(l.blue, 0.0f);
@@ -42,7 +43,7 @@ TEST(Light, ColourKeyUndoesTheAxisExchangeAndScales) {
 TEST(Light, AnimatedColourIsLimitedToTheChannelRange) {
     omni_light l;
     set_keys(l.colour_track, {position_key(0, {2.0f, -1.0f, 0.5f}), position_key(10, {2.0f, -1.0f, 0.5f})});
-    l.prepare();
+    EXPECT_EQ(failure_text(l.prepare()), "");
     scene_camera cam;
     matrix_identity(cam.view);
     draw_context context;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "support/failure_text.h"
 #include "engine3d/frame_state.h"
 #include "engine3d/particle_system.h"
 #include "engine3d/space_warp.h"
@@ -70,14 +71,13 @@ TEST_F(scene_particles, MaximumsTheSceneCannotHoldEndTheStartWithAMessage) {
     add_system("first", 60000);
     add_system("second", 40000);
     add_system("third", 1);
-    EXPECT_EXIT(scene.init(context), ::testing::ExitedWithCode(1),
-                "particle system \"third\" asks for 1 particles; a scene holds 0 to 100000 in all");
+    EXPECT_TRUE(fails_with(scene.init(context), "particle system \"third\" asks for 1 particles; a scene holds 0 to 100000 in all"));
 }
 
 TEST_F(scene_particles, NegativeMaximumEndsTheStartWithAMessage) {
     add_builtins();
     add_system("odd", -3);
-    EXPECT_EXIT(scene.init(context), ::testing::ExitedWithCode(1), "particle system \"odd\" asks for -3 particles");
+    EXPECT_TRUE(fails_with(scene.init(context), "particle system \"odd\" asks for -3 particles"));
 }
 
 TEST_F(scene_particles, SystemWithoutParticlesDrawsNothing) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <ostream>
 
+#include "support/failure_text.h"
 #include "engine3d/frame_state.h"
 #include "scene_fixture.h"
 
@@ -236,7 +237,7 @@ TEST_F(player, WithoutCameraNothingIsDrawn) {
 TEST(PlayerDeath, InitWithoutTargetIsFatal) {
     scene_player scene;
     draw_context context;
-    EXPECT_EXIT(scene.init(context), ::testing::ExitedWithCode(1), "scene_player: init\\(\\) error: imagebuffer not assigned");
+    EXPECT_TRUE(fails_with(scene.init(context), "scene_player: init\\(\\) error: imagebuffer not assigned"));
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST(space_warps, PlanarForceFollowsTheWarpsTurn) {
     g.rot_track.keys[0].rotation = {0.0f, 0.0f, 1.0f, 3.14159265f};  // half a turn about z
     g.rot_track.keys[0].angle = 3.14159265f;
     g.rot_track.count = 1;
-    ASSERT_EQ(g.prepare(), 0);
+    ASSERT_EQ(g.prepare().message, "");
     g.update_transform(0.0f);
     expect_near(g.force, {0.0f, -0.09f, 0.0f}, 1e-6f);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "support/failure_text.h"
 #include "engine3d/bone_object.h"
 #include "engine3d/dummy_object.h"
 #include "engine3d/mesh_object.h"
@@ -39,11 +40,12 @@ struct dummy_script : ::testing::Test {
             if (o->name == name) return *o;
         throw std::invalid_argument(name);
     }
-    void run(const std::string& text) {
+    load_failure try_run(const std::string& text) {
         const std::string path = folder + "/scene.QXD";
         write_text(path, text);
-        load_dummy_script(path.c_str(), scene);
+        return load_dummy_script(path.c_str(), scene);
     }
+    void run(const std::string& text) { EXPECT_EQ(try_run(text).message, "") << text; }
 };
 
 void expect_untouched(const scene_object& o) {
@@ -121,9 +123,8 @@ TEST_F(dummy_script, Failures) {
         {"dummy \"d1\" { texture = \"" + long_name + ".png\"; }", "QXD script loader error: a name or value is longer than 29 characters"},
         {"dummy \"" + long_name + "\" { }", "QXD script loader error: a name or value is longer than 29 characters"},
     };
-    for (const auto& c : cases) EXPECT_EXIT(run(c.text), testing::ExitedWithCode(1), c.message) << c.text;
-    EXPECT_EXIT(load_dummy_script((folder + "/absent.QXD").c_str(), scene), testing::ExitedWithCode(1),
-                "allocQXM : File QXM non trovato");
+    for (const auto& c : cases) EXPECT_TRUE(fails_with(try_run(c.text), c.message)) << c.text;
+    EXPECT_TRUE(fails_with(load_dummy_script((folder + "/absent.QXD").c_str(), scene), "allocQXM : File QXM non trovato"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/failure_text.h"
 #include "engine3d/scene_player.h"
 #include "scene_files.h"
 
@@ -22,11 +23,12 @@ struct light_script : ::testing::Test {
         for (const char* name : {"lamp", "spot", "torch"}) scene.lights.emplace_back().name = name;
     }
     omni_light& light(int i) { return scene.lights[static_cast<std::size_t>(i)]; }
-    void run(const std::string& text) {
+    load_failure try_run(const std::string& text) {
         const std::string path = folder + "/scene.QXL";
         write_text(path, text);
-        load_light_script(path.c_str(), scene);
+        return load_light_script(path.c_str(), scene);
     }
+    void run(const std::string& text) { EXPECT_EQ(try_run(text).message, "") << text; }
 };
 
 void expect_untouched(const omni_light& l) {
@@ -121,16 +123,9 @@ TEST_F(light_script, Failures) {
         {"light \"lamp\" { texture = \"none\"; }", "none file has no extention"},
     };
     for (const auto& c : cases) {
-        EXPECT_EXIT(
-            {
-                working_directory here(folder);  // the log of a fatal error goes there
-                run(c.text);
-            },
-            testing::ExitedWithCode(1), c.message)
-            << c.text;
+        EXPECT_TRUE(fails_with(try_run(c.text), c.message)) << c.text;
     }
-    EXPECT_EXIT(load_light_script((folder + "/absent.QXL").c_str(), scene), testing::ExitedWithCode(1),
-                "allocQXM : File QXM non trovato");
+    EXPECT_TRUE(fails_with(load_light_script((folder + "/absent.QXL").c_str(), scene), "allocQXM : File QXM non trovato"));
 }
 
 }  // namespace

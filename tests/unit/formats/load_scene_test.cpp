@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "support/failure_text.h"
 #include "engine3d/scene_player.h"
 #include "formats/q3d_writer.h"
 
@@ -38,7 +39,7 @@ TEST(load_scene, BuiltInsFollowTheScriptMaterials) {
         w.end(1);
         write_scene(b, w);
         scene_player scene;
-        load_scene(scene, b.c_str());
+        EXPECT_EQ(failure_text(load_scene(scene, b.c_str())), "");
         EXPECT_EQ(scene.material_count, c.count);
         ASSERT_EQ(scene.materials.size(), static_cast<std::size_t>(c.count) + 2);
         const material& flat = scene.materials[static_cast<std::size_t>(c.count)];
@@ -62,7 +63,7 @@ TEST(load_scene, ChunksFindScriptMaterials) {
     w.mesh_object("FLAT-user", "", "FLAT", {}, {});  // built-ins are not counted materials
     write_scene(b, w);
     scene_player scene;
-    load_scene(scene, b.c_str());
+    EXPECT_EQ(failure_text(load_scene(scene, b.c_str())), "");
     ASSERT_EQ(scene.objects.size(), 2u);
     EXPECT_EQ(scene.objects[0]->default_material, &scene.materials[0]);
     EXPECT_EQ(scene.objects[1]->default_material, nullptr);
@@ -70,16 +71,16 @@ TEST(load_scene, ChunksFindScriptMaterials) {
 
 TEST(load_scene, Failures) {
     scene_player scene;
-    EXPECT_EXIT(load_scene(scene, base("ls_missing").c_str()), testing::ExitedWithCode(1), "File .Q3D not present!");
+    EXPECT_TRUE(fails_with(load_scene(scene, base("ls_missing").c_str()), "File .Q3D not present!"));
 
     const std::string fits(4091, 'p');  // 4091 + 4 = 4095 characters: the most a path may have
-    EXPECT_EXIT(load_scene(scene, fits.c_str()), testing::ExitedWithCode(1), "File .Q3D not present!");
-    EXPECT_EXIT(load_scene(scene, (fits + "p").c_str()), testing::ExitedWithCode(1), "load_scene: path too long");
+    EXPECT_TRUE(fails_with(load_scene(scene, fits.c_str()), "File .Q3D not present!"));
+    EXPECT_TRUE(fails_with(load_scene(scene, (fits + "p").c_str()), "load_scene: path too long"));
 
     const std::string b = base("ls_bad");
     q3d_writer w;
     w.mesh_object("m", "", "", {}, {});
     w.mesh_faces("m", std::vector<q3d_face>{{0, 1, 2, 0}});
     write_scene(b, w);
-    EXPECT_EXIT(load_scene(scene, b.c_str()), testing::ExitedWithCode(1), "Lod error, NULL vertex reference");
+    EXPECT_TRUE(fails_with(load_scene(scene, b.c_str()), "Lod error, NULL vertex reference"));
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "support/failure_text.h"
 #include "engine3d/scene_player.h"
 
 namespace {
@@ -31,13 +32,15 @@ void write_pcx(const std::string& path, int w, int h, uint8_t red) {
 }
 
 // Runs a one-file material script and returns the scene it filled.
-void run(scene_player& scene, const std::string& script) {
+load_failure try_run(scene_player& scene, const std::string& script) {
     // A script file of this test's own: ctest runs the tests of this file side by side.
     const std::string path = temp_path(std::string("material_script.") +
                                        testing::UnitTest::GetInstance()->current_test_info()->name() + ".QXM");
     write_file(path, script);
-    load_material_script(path.c_str(), scene);
+    return load_material_script(path.c_str(), scene);
 }
+
+void run(scene_player& scene, const std::string& script) { EXPECT_EQ(try_run(scene, script).message, "") << script; }
 
 material one(const std::string& settings) {
     scene_player scene;
@@ -190,10 +193,11 @@ TEST(material_script, Failures) {
         {"trasparency_type = \"/nonexistent/a.png\";", "QXM script loader error: Alpha map file not found!"},
         {"texture = \"/a/folder/name/that/is/too/long.png\";", "longer than 29 characters"},
     };
-    for (auto c : cases) EXPECT_EXIT(one(c.settings), testing::ExitedWithCode(1), c.message) << c.settings;
+    for (auto c : cases) {
+        scene_player scene;
+        EXPECT_TRUE(fails_with(try_run(scene, "material \"m\" {" + std::string(c.settings) + "}"), c.message)) << c.settings;
+    }
     scene_player scene;
-    EXPECT_EXIT(run(scene, "material \"a name that is thirty chars long\" {}"), testing::ExitedWithCode(1),
-                "longer than 29 characters");
-    EXPECT_EXIT(load_material_script("/nonexistent/m.QXM", scene), testing::ExitedWithCode(1),
-                "allocQXM : File QXM non trovato");
+    EXPECT_TRUE(fails_with(try_run(scene, "material \"a name that is thirty chars long\" {}"), "longer than 29 characters"));
+    EXPECT_TRUE(fails_with(load_material_script("/nonexistent/m.QXM", scene), "allocQXM : File QXM non trovato"));
 }

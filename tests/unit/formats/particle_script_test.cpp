@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/failure_text.h"
 #include "engine3d/dummy_object.h"
 #include "engine3d/mesh_object.h"
 #include "engine3d/particle_system.h"
@@ -51,11 +52,12 @@ struct particle_script : ::testing::Test {
         throw std::invalid_argument(name);
     }
     wind_object& wind() { return object<wind_object>("breeze"); }
-    void run(const std::string& text) {
+    load_failure try_run(const std::string& text) {
         const std::string path = folder + "/scene.QXP";
         write_text(path, text);
-        load_particle_script(path.c_str(), scene);
+        return load_particle_script(path.c_str(), scene);
     }
+    void run(const std::string& text) { EXPECT_EQ(try_run(text).message, "") << text; }
     // A colour JPEG picture of size x size pixels.
     void write_colour_jpeg(const std::string& name, int size) {
         write_jpeg(folder + "/" + name, size, size, 3, std::vector<uint8_t>(static_cast<std::size_t>(3 * size * size), 150));
@@ -139,7 +141,7 @@ TEST_F(particle_script, TexturesAreJpegPicturesSharedWithDummies) {
     write_flat_png(folder + "/lamp.png", 4, 4, 0x102030);
     const std::string dummies = folder + "/scene.QXD";
     write_text(dummies, "dummy \"lamp\" { texture = \"lamp.png\"; }");
-    load_dummy_script(dummies.c_str(), scene);
+    EXPECT_EQ(failure_text(load_dummy_script(dummies.c_str(), scene)), "");
     run("particle \"sparks\" { texture = \"spark.jpg\"; }\n"
         "particle \"bubbles\" { texture = \"glow.png\"; texture = \"lamp.png\"; }\n"
         "particle \"$$$DUMMY\" { texture = \"NONE\"; }\n");
@@ -167,9 +169,8 @@ TEST_F(particle_script, Failures) {
         {"particle \"sparks\" { max_particles = \"100001\"; }", "QXP script loader error: max_particles 100001 outside 0..100000"},
         {"particle \"sparks\" { texture = \"flat.png\"; }", "JPEG Texture reader: .*flat.png"},
     };
-    for (const auto& c : cases) EXPECT_EXIT(run(c.text), testing::ExitedWithCode(1), c.message) << c.text;
-    EXPECT_EXIT(load_particle_script((folder + "/absent.QXP").c_str(), scene), testing::ExitedWithCode(1),
-                "allocQXM : File QXM non trovato");
+    for (const auto& c : cases) EXPECT_TRUE(fails_with(try_run(c.text), c.message)) << c.text;
+    EXPECT_TRUE(fails_with(load_particle_script((folder + "/absent.QXP").c_str(), scene), "allocQXM : File QXM non trovato"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/failure_text.h"
 #include "engine3d/mesh_object.h"
 #include "engine3d/patch_object.h"
 #include "engine3d/scene_player.h"
@@ -194,11 +195,12 @@ struct patch_script : testing::Test {
         }
     }
     patch_object& patch(size_t i) { return patch_at(scene, i); }
-    void run(const std::string& text) {
+    load_failure try_run(const std::string& text) {
         const std::string path = folder + "/scene.QXO";
         write_text(path, text);
-        load_patch_script(path.c_str(), scene);
+        return load_patch_script(path.c_str(), scene);
     }
+    void run(const std::string& text) { EXPECT_EQ(try_run(text).message, "") << text; }
 };
 
 TEST_F(patch_script, SetsStepsAndSwapNormals) {
@@ -219,8 +221,7 @@ TEST_F(patch_script, SetsStepsAndSwapNormals) {
 TEST_F(patch_script, StepsOutsideTheirRangeAreFatal) {
     for (const char* value : {"1", "0", "-4", "101", "lots"}) {
         SCOPED_TRACE(value);
-        EXPECT_EXIT(run(std::string("patch \"p1\" { v_steps = \"") + value + "\"; }"), testing::ExitedWithCode(1),
-                    "QXO script loader error: v_steps of \"p1\" is");
+        EXPECT_TRUE(fails_with(try_run(std::string("patch \"p1\" { v_steps = \"") + value + "\"; }"), "QXO script loader error: v_steps of \"p1\" is"));
     }
 }
 
@@ -232,7 +233,7 @@ TEST(PatchScriptScene, LoadSceneRunsThePatchScriptAfterTheBinaryFile) {
     ASSERT_TRUE(w.save((base + ".Q3D").c_str()));
     write_text(base + ".QXO", "patch \"canopy\" { u_steps = \"7\"; }");
     scene_player scene;
-    load_scene(scene, base.c_str());
+    EXPECT_EQ(failure_text(load_scene(scene, base.c_str())), "");
     EXPECT_EQ(patch_at(scene, 0).u_steps, 7.0f);
 }
 

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <string>
 
+#include "support/failure_text.h"
 #include "display/imagebuffer.h"
 #include "engine3d/math_init.h"
 #include "engine3d/scene_player.h"
@@ -77,7 +78,7 @@ void expect_scripts_applied(const scene_player& scene) {
 TEST(scene_scripts, LightAndDummyScriptsFollowTheBinaryFile) {
     const std::string base = write_scene_folder(test_folder());
     scene_player scene;
-    load_scene(scene, base.c_str());
+    EXPECT_EQ(failure_text(load_scene(scene, base.c_str())), "");
     expect_scripts_applied(scene);
 }
 
@@ -86,7 +87,7 @@ TEST(scene_scripts, MissingOptionalScriptsAreNoError) {
     fs::remove(base + ".QXL");
     fs::remove(base + ".QXD");
     scene_player scene;
-    load_scene(scene, base.c_str());
+    EXPECT_EQ(failure_text(load_scene(scene, base.c_str())), "");
     ASSERT_EQ(scene.lights.size(), 1u);
     EXPECT_EQ(scene.lights[0].flare_texture, nullptr);
     EXPECT_EQ(scene.lights[0].flare_scale_x, 160.0f);
@@ -116,7 +117,7 @@ TEST(scene_scripts, LoadsFromAnyWorkingDirectory) {
         SCOPED_TRACE(c.working.string() + " + " + c.base);
         working_directory here(c.working);
         scene_player scene;
-        load_scene(scene, c.base.c_str());
+        EXPECT_EQ(failure_text(load_scene(scene, c.base.c_str())), "");
         expect_scripts_applied(scene);
     }
 }
@@ -126,12 +127,10 @@ TEST(scene_scripts, MissingPicturesAreFatal) {
     const std::string base = write_scene_folder(folder);
     fs::remove(folder + "/flare.png");
     scene_player scene;
-    EXPECT_EXIT(load_scene(scene, base.c_str()), testing::ExitedWithCode(1),
-                "QXL script loader error: texture\\(flare\\) file not found!");
+    EXPECT_TRUE(fails_with(load_scene(scene, base.c_str()), "QXL script loader error: texture\\(flare\\) file not found!"));
     write_flat_png(folder + "/flare.png", 4, 4, 0x402000);
     fs::remove(folder + "/glow.pcx");
-    EXPECT_EXIT(load_scene(scene, base.c_str()), testing::ExitedWithCode(1),
-                "QXD script loader error: texture\\(flare\\) file not found!");
+    EXPECT_TRUE(fails_with(load_scene(scene, base.c_str()), "QXD script loader error: texture\\(flare\\) file not found!"));
 }
 
 // The lamp's flare is added to the picture around the lamp's projected point, and nowhere else.
@@ -151,9 +150,9 @@ TEST(scene_scripts, LightFlareAddsLightWhereTheLampIs) {
         set_target(context.raster, frame, depth);
         scene_player scene;
         scene.set_imagebuffer(&frame);
-        load_scene(scene, base.c_str());
+        EXPECT_EQ(failure_text(load_scene(scene, base.c_str())), "");
         scene.set_time(0, 1);
-        scene.init(context);
+        EXPECT_EQ(failure_text(scene.init(context)), "");
         math_init();
         frame.clear(background);
         scene.render(context, 0.0);

@@ -163,8 +163,10 @@ TEST(script_reader, WalkOfEveryPrefixEnds) {
     }
 }
 
-TEST(script_reader, MissingFileIsFatal) {
-    EXPECT_EXIT(allocQXM("/nonexistent/scene.QXM"), testing::ExitedWithCode(1), "allocQXM : File QXM non trovato");
+TEST(script_reader, MissingFileFails) {
+    std::string text = "kept";
+    EXPECT_EQ(allocQXM("/nonexistent/scene.QXM", text).message, "allocQXM : File QXM non trovato (/nonexistent/scene.QXM)");
+    EXPECT_EQ(text, "kept");
 }
 
 TEST(script_reader, ReadsAndCleansAFile) {
@@ -173,6 +175,8 @@ TEST(script_reader, ReadsAndCleansAFile) {
     ASSERT_NE(f, nullptr);
     std::fputs("a  b// c\r\nd", f);
     std::fclose(f);
-    EXPECT_EQ(allocQXM(path.c_str()), "a bd");
+    std::string text;
+    EXPECT_EQ(allocQXM(path.c_str(), text).message, "");
+    EXPECT_EQ(text, "a bd");
     std::remove(path.c_str());
 }

@@ -1,4 +1,5 @@
 #include "fx2d/Mosaic2D.h"
+#include "support/failure_text.h"
 #include "fx2d/average_block.h"
 #include "unit/fx2d/buffer_fill.h"
 
@@ -32,7 +33,7 @@ TEST(Mosaic2D, LastBlockAveragesWithoutTheLastColumn) {
     fill_buffer(b, [](int x, int) { return x == 319 ? 0x00FFFFFFu : x >= 306 ? 0x00102030u : 0x00000000u; });
     Mosaic2D m;
     m.set_imagebuffer(&b);
-    m.init();
+    EXPECT_EQ(failure_text(m.init()), "");
     m.render(0.0);
     for (int x = 306; x < 320; ++x) EXPECT_EQ(pixel_at(b, x, 0), 0x00102030u) << x;
     EXPECT_EQ(pixel_at(b, 305, 0), 0u);
@@ -48,7 +49,7 @@ TEST(Mosaic2D, BlocksAreFilledWithTheirAverage) {
         fill_buffer(source, busy_pixel);
         Mosaic2D m;
         m.set_imagebuffer(&b);
-        m.init();
+        EXPECT_EQ(failure_text(m.init()), "");
         const int n = m.block_size(t);
         m.render(t);
         for (int y = 0; y < h; ++y)
@@ -62,6 +63,6 @@ TEST(Mosaic2D, BlocksAreFilledWithTheirAverage) {
 
 TEST(Mosaic2D, NoTargetIsFatal) {
     Mosaic2D m;
-    EXPECT_EXIT(m.init(), testing::ExitedWithCode(1), "Mosaic2D: imagebuffer is NULL");
-    EXPECT_EXIT(m.render(0.5), testing::ExitedWithCode(1), "Mosaic2D: imagebuffer is NULL");
+    EXPECT_TRUE(fails_with(m.init(), "Mosaic2D: imagebuffer is NULL"));
+    m.render(0.5);  // without a target it draws nothing
 }

@@ -1,4 +1,5 @@
 #include "fx2d/Rainbow2D.h"
+#include "support/failure_text.h"
 #include "unit/fx2d/buffer_fill.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ uint32_t render_one(uint32_t p, double t) {
     b.pixels[0] = p;
     Rainbow2D r;
     r.set_imagebuffer(&b);
-    r.init();
+    EXPECT_EQ(failure_text(r.init()), "");
     r.render(t);
     return b.pixels[0];
 }
@@ -73,7 +74,7 @@ TEST(Rainbow2D, FrameMatchesTheConversionsPixelForPixel) {
         fill_buffer(b, busy_pixel);
         Rainbow2D r;
         r.set_imagebuffer(&b);
-        r.init();
+        EXPECT_EQ(failure_text(r.init()), "");
         r.render(t);
         for (int y = 0; y < 240; ++y)
             for (int x = 0; x < 320; ++x) ASSERT_EQ(pixel_at(b, x, y), recoloured(busy_pixel(x, y), t)) << x << "," << y << " t " << t;
@@ -82,6 +83,6 @@ TEST(Rainbow2D, FrameMatchesTheConversionsPixelForPixel) {
 
 TEST(Rainbow2D, NoTargetIsFatal) {
     Rainbow2D r;
-    EXPECT_EXIT(r.init(), testing::ExitedWithCode(1), "Rainbow2D: imagebuffer is NULL");
-    EXPECT_EXIT(r.render(0.5), testing::ExitedWithCode(1), "Rainbow2D: imagebuffer is NULL");
+    EXPECT_TRUE(fails_with(r.init(), "Rainbow2D: imagebuffer is NULL"));
+    r.render(0.5);  // without a target it draws nothing
 }

@@ -1,4 +1,5 @@
 #include "fx2d/Rubbing2D.h"
+#include "support/failure_text.h"
 #include "unit/fx2d/buffer_fill.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,8 @@ struct rubbing {
     rubbing(int w, int h, uint32_t out_fill = 0) : in(w, h), out(w, h) {
         fill_buffer(out, [out_fill](int, int) { return out_fill; });
         fx.set_imagebuffer(&in);
-        fx.set_imageout(&out);
-        fx.init();
+        EXPECT_EQ(failure_text(fx.set_imageout(&out)), "");
+        EXPECT_EQ(failure_text(fx.init()), "");
     }
 };
 
@@ -75,15 +76,18 @@ TEST(Rubbing2D, MatchesTheWindowMeanEverywhere) {
 TEST(Rubbing2D, BufferFaultsAreFatal) {
     imagebuffer in(40, 30), out(40, 30), other(40, 31);
     Rubbing2D fx;
-    EXPECT_EXIT(fx.set_imageout(nullptr), testing::ExitedWithCode(1), "Rubbing2D: set_imageout is NULL");
-    EXPECT_EXIT(fx.init(), testing::ExitedWithCode(1), "Rubbing2D: imagebuffer is NULL");
-    EXPECT_EXIT(fx.render(0), testing::ExitedWithCode(1), "Rubbing2D: imagebuffer is NULL");
+    EXPECT_TRUE(fails_with(fx.set_imageout(nullptr), "Rubbing2D: set_imageout is NULL"));
+    EXPECT_TRUE(fails_with(fx.init(), "Rubbing2D: imagebuffer is NULL"));
+    fx.render(0);  // without a target it draws nothing
     fx.set_imagebuffer(&in);
-    EXPECT_EXIT(fx.init(), testing::ExitedWithCode(1), "Rubbing2D: imageout is NULL");
-    fx.set_imageout(&other);  // written through the target's rows: it must be the target's size
-    EXPECT_EXIT(fx.init(), testing::ExitedWithCode(1), "Rubbing2D: imageout and imagebuffer dimensions mismatching");
-    fx.set_imageout(&out);
-    fx.init();
-    fx.set_imageout(&other);
-    EXPECT_EXIT(fx.render(0), testing::ExitedWithCode(1), "Rubbing2D: imageout and imagebuffer dimensions mismatching");
+    EXPECT_TRUE(fails_with(fx.init(), "Rubbing2D: imageout is NULL"));
+    ASSERT_FALSE(fx.set_imageout(&other).failed());  // written through the target's rows: it must be the target's size
+    EXPECT_TRUE(fails_with(fx.init(), "Rubbing2D: imageout and imagebuffer dimensions mismatching"));
+    ASSERT_FALSE(fx.set_imageout(&out).failed());
+    ASSERT_EQ(fx.init().message, "");
+    ASSERT_FALSE(fx.set_imageout(&other).failed());
+    // An imageout of another size since init is not written.
+    std::fill(other.pixels, other.pixels + other.count, 0x123456u);
+    fx.render(0);
+    for (int32_t i = 0; i < other.count; ++i) ASSERT_EQ(other.pixels[i], 0x123456u) << i;
 }

@@ -1,4 +1,5 @@
 #include "fx2d/Sniper2D.h"
+#include "support/failure_text.h"
 #include "fx2d/average_block.h"
 #include "unit/fx2d/buffer_fill.h"
 
@@ -65,7 +66,7 @@ TEST(Sniper2D, CellsOfTenSteppingByNine) {
         for (int x = 0; x < 40 - 10; x += 9) draw_disc(expected, x, y, 5, average_block(expected, {x, y, x + 10, y + 10}));
     Sniper2D s;
     s.set_imagebuffer(&b);
-    s.init();
+    EXPECT_EQ(failure_text(s.init()), "");
     s.render(0.0);
     EXPECT_EQ(std::vector<uint32_t>(b.pixels, b.pixels + b.count), std::vector<uint32_t>(expected.pixels, expected.pixels + expected.count));
     // The first cell's corner is outside its disc, its centre inside.
@@ -82,7 +83,7 @@ TEST(Sniper2D, SmallAndOddTargets) {
         fill_buffer(b, busy_pixel);
         Sniper2D s;
         s.set_imagebuffer(&b);
-        s.init();
+        EXPECT_EQ(failure_text(s.init()), "");
         for (double t = 0; t <= 1.0; t += 0.05) s.render(t);
         if (w <= 4 || h <= 4) {
             for (int k = 0; k < b.count; ++k) EXPECT_EQ(b.pixels[k], busy_pixel(k % w, k / w)) << w << "x" << h;
@@ -92,6 +93,6 @@ TEST(Sniper2D, SmallAndOddTargets) {
 
 TEST(Sniper2D, NoTargetIsFatal) {
     Sniper2D s;
-    EXPECT_EXIT(s.init(), testing::ExitedWithCode(1), "Sniper2D: imagebuffer is NULL");
-    EXPECT_EXIT(s.render(0.5), testing::ExitedWithCode(1), "Sniper2D: imagebuffer is NULL");
+    EXPECT_TRUE(fails_with(s.init(), "Sniper2D: imagebuffer is NULL"));
+    s.render(0.5);  // without a target it draws nothing
 }

@@ -1,4 +1,5 @@
 #include "fx2d/TextScroller2D.h"
+#include "support/failure_text.h"
 #include "fx2d/font8x8.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +24,9 @@ struct fourteen_lines {
     fourteen_lines() {
         target.clear(0);
         s.set_imagebuffer(&target);
-        s.set_height_parameters(200, 30, 0, 0, 3, 4, 0.05f);
-        for (uint32_t k = 0; k < 14; ++k) s.add_line(kSolid, k + 1);
-        s.init();
+        EXPECT_EQ(failure_text(s.set_height_parameters(200, 30, 0, 0, 3, 4, 0.05f)), "");
+        for (uint32_t k = 0; k < 14; ++k) EXPECT_EQ(s.add_line(kSolid, k + 1).message, "");
+        EXPECT_EQ(failure_text(s.init()), "");
     }
 };
 
@@ -33,14 +34,14 @@ struct fourteen_lines {
 
 TEST(TextScroller2D, HeightParameters) {
     TextScroller2D s;
-    s.set_height_parameters(200, 30, 0, 0, 3, 6, 0.05f);
+    EXPECT_EQ(failure_text(s.set_height_parameters(200, 30, 0, 0, 3, 6, 0.05f)), "");
     EXPECT_EQ(s.band_top(), 30);
     EXPECT_EQ(s.band_bottom(), 200);
     struct { int mode, alignment, want_mode, want_alignment; } cases[] = {
         {0, 3, 3, 4}, {7, 7, 3, 4}, {1, 5, 1, 5}, {2, 6, 2, 6}, {3, 4, 3, 4}, {-1, 99, 3, 4},
     };
     for (auto c : cases) {
-        s.set_height_parameters(1, 2, 0, 0, c.mode, c.alignment, 0.1f);
+        EXPECT_EQ(failure_text(s.set_height_parameters(1, 2, 0, 0, c.mode, c.alignment, 0.1f)), "");
         EXPECT_EQ(s.mode(), c.want_mode);
         EXPECT_EQ(s.alignment(), c.want_alignment);
     }
@@ -58,10 +59,10 @@ TEST(TextScroller2D, InitPlacesLines) {
         imagebuffer target(320, 240);
         TextScroller2D s;
         s.set_imagebuffer(&target);
-        s.set_height_parameters(10, 100, 0, c.character_gap, 3, c.alignment, 0.05f);
-        s.add_line(c.text.c_str(), 0xFFFFFF);
-        s.add_line("AB", 0xFFFFFF);
-        s.init();
+        EXPECT_EQ(failure_text(s.set_height_parameters(10, 100, 0, c.character_gap, 3, c.alignment, 0.05f)), "");
+        EXPECT_EQ(failure_text(s.add_line(c.text.c_str(), 0xFFFFFF)), "");
+        EXPECT_EQ(failure_text(s.add_line("AB", 0xFFFFFF)), "");
+        EXPECT_EQ(failure_text(s.init()), "");
         EXPECT_EQ(s.line_at(0).x, c.x) << c.text.size() << " characters, alignment " << c.alignment;
         EXPECT_EQ(s.total_height(), 16);
     }
@@ -71,8 +72,8 @@ TEST(TextScroller2D, DefaultBandIsTheWholeTarget) {
     imagebuffer target(64, 48);
     TextScroller2D s;
     s.set_imagebuffer(&target);
-    s.add_line("A", 1);
-    s.init();
+    EXPECT_EQ(failure_text(s.add_line("A", 1)), "");
+    EXPECT_EQ(failure_text(s.init()), "");
     EXPECT_EQ(s.band_top(), 0);
     EXPECT_EQ(s.band_bottom(), 47);
     EXPECT_EQ(s.total_height(), 10);  // default line gap 2
@@ -110,9 +111,9 @@ TEST(TextScroller2D, ModesBlendTheColour) {
         for (int i = 0; i < target.count; ++i) target.pixels[i] = c.under;
         TextScroller2D s;
         s.set_imagebuffer(&target);
-        s.set_height_parameters(0, 47, 0, 0, c.mode, 4, 0.5f);
-        s.add_line(kSolid, c.colour);
-        s.init();
+        EXPECT_EQ(failure_text(s.set_height_parameters(0, 47, 0, 0, c.mode, 4, 0.5f)), "");
+        EXPECT_EQ(failure_text(s.add_line(kSolid, c.colour)), "");
+        EXPECT_EQ(failure_text(s.init()), "");
         s.render(1.0);
         // Risen: the line's rows 40 ... 47 end at the band's bottom; rows 40 ... 45 are drawn.
         EXPECT_EQ(target.pixels[40 * 64 + 3], c.want) << "mode " << c.mode;
@@ -127,9 +128,9 @@ TEST(TextScroller2D, DrawsGlyphRowsAtThePen) {
     target.clear(0);
     TextScroller2D s;
     s.set_imagebuffer(&target);
-    s.set_height_parameters(0, 47, 2, 2, 3, 4, 0.5f);
-    s.add_line("A0", 0xFFFFFF);
-    s.init();
+    EXPECT_EQ(failure_text(s.set_height_parameters(0, 47, 2, 2, 3, 4, 0.5f)), "");
+    EXPECT_EQ(failure_text(s.add_line("A0", 0xFFFFFF)), "");
+    EXPECT_EQ(failure_text(s.init()), "");
     s.render(1.0);
     const int top = 38;  // risen: 8 rows and 2 gap rows end at the band's bottom row 47
     for (int g = 0; g < 8; ++g) {
@@ -147,11 +148,11 @@ TEST(TextScroller2D, EmptyLineTakesItsHeight) {
     target.clear(0);
     TextScroller2D s;
     s.set_imagebuffer(&target);
-    s.set_height_parameters(0, 47, 2, 0, 3, 4, 0.5f);
-    s.add_line(kSolid, 1);
-    s.add_line("", 2);
-    s.add_line(kSolid, 3);
-    s.init();
+    EXPECT_EQ(failure_text(s.set_height_parameters(0, 47, 2, 0, 3, 4, 0.5f)), "");
+    EXPECT_EQ(failure_text(s.add_line(kSolid, 1)), "");
+    EXPECT_EQ(failure_text(s.add_line("", 2)), "");
+    EXPECT_EQ(failure_text(s.add_line(kSolid, 3)), "");
+    EXPECT_EQ(failure_text(s.init()), "");
     s.render(1.0);
     // 30 rows; the last line's rows end at 45: line 2 at 38..45, the empty line 28..35, line 0 18..25.
     const auto rows = column0(target);
@@ -174,12 +175,12 @@ TEST(TextScroller2D, LongLinesAndBandsOutsideAreClipped) {
         TextScroller2D w, n;
         w.set_imagebuffer(&wide);
         n.set_imagebuffer(&narrow);
-        w.set_height_parameters(0, 39, 0, 1, 3, 4, 0.5f);
-        n.set_height_parameters(0, 39, 0, 1, 3, alignment, 0.5f);
-        w.add_line(text.c_str(), 0xFFFFFF);
-        n.add_line(text.c_str(), 0xFFFFFF);
-        w.init();
-        n.init();
+        EXPECT_EQ(failure_text(w.set_height_parameters(0, 39, 0, 1, 3, 4, 0.5f)), "");
+        EXPECT_EQ(failure_text(n.set_height_parameters(0, 39, 0, 1, 3, alignment, 0.5f)), "");
+        EXPECT_EQ(failure_text(w.add_line(text.c_str(), 0xFFFFFF)), "");
+        EXPECT_EQ(failure_text(n.add_line(text.c_str(), 0xFFFFFF)), "");
+        EXPECT_EQ(failure_text(w.init()), "");
+        EXPECT_EQ(failure_text(n.init()), "");
         w.render(1.0);
         n.render(1.0);
         const int shift = n.line_at(0).x;
@@ -194,13 +195,13 @@ TEST(TextScroller2D, LongLinesAndBandsOutsideAreClipped) {
     small.clear(0);
     TextScroller2D s;
     s.set_imagebuffer(&small);
-    s.set_height_parameters(5, 100000, 0, 0, 1, 6, 0.05f);
-    for (int i = 0; i < 200; ++i) s.add_line(text.c_str(), 0x010101);
-    s.init();
+    EXPECT_EQ(failure_text(s.set_height_parameters(5, 100000, 0, 0, 1, 6, 0.05f)), "");
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(s.add_line(text.c_str(), 0x010101).message, "");
+    EXPECT_EQ(failure_text(s.init()), "");
     for (double t : {0.0, 0.001, 0.02, 0.05, 1.0}) s.render(t);
     EXPECT_EQ(small.pixels[0], 0u);  // above the band
     // A band moved after init to reach far above the target still draws only inside it.
-    s.set_height_parameters(-2000000000, 12, 0, 0, 3, 4, 0.05f);
+    EXPECT_EQ(failure_text(s.set_height_parameters(-2000000000, 12, 0, 0, 3, 4, 0.05f)), "");
     s.render(1.0);
     EXPECT_NE(small.pixels[0], 0u);
 }
@@ -208,22 +209,17 @@ TEST(TextScroller2D, LongLinesAndBandsOutsideAreClipped) {
 TEST(TextScroller2D, LongTextIsCutTo55Characters) {
     TextScroller2D s;
     const std::string text(80, 'B');
-    s.add_line(text.c_str(), 1);
-    s.add_line(nullptr, 2);
+    EXPECT_EQ(failure_text(s.add_line(text.c_str(), 1)), "");
+    EXPECT_EQ(failure_text(s.add_line(nullptr, 2)), "");
     EXPECT_EQ(s.line_at(0).length, 55);
     EXPECT_EQ(std::string(s.line_at(0).text), std::string(55, 'B'));
     EXPECT_EQ(s.line_at(1).length, 0);
 }
 
 TEST(TextScroller2DDeathTest, FatalErrors) {
-    EXPECT_EXIT({ TextScroller2D s; s.set_height_parameters(40, 40, 0, 0, 3, 4, 0.1f); }, testing::ExitedWithCode(1),
-                "TextScroller2D:set_height_parameters, 0 virtual height!");
-    EXPECT_EXIT({ TextScroller2D s; s.init(); }, testing::ExitedWithCode(1),
-                "TextScroller2D: init\\(\\) error: imagebuffer not assigned");
-    EXPECT_EXIT(
-        {
-            TextScroller2D s;
-            for (int i = 0; i <= 200; ++i) s.add_line("A", 1);
-        },
-        testing::ExitedWithCode(1), "TextScroller2D: add_line error: more than 200 lines");
+    TextScroller2D s;
+    EXPECT_EQ(s.set_height_parameters(40, 40, 0, 0, 3, 4, 0.1f).message, "TextScroller2D:set_height_parameters, 0 virtual height!");
+    EXPECT_EQ(s.init().message, "TextScroller2D: init() error: imagebuffer not assigned");
+    for (int i = 0; i < 200; ++i) ASSERT_FALSE(s.add_line("A", 1).failed()) << i;
+    EXPECT_EQ(s.add_line("A", 1).message, "TextScroller2D: add_line error: more than 200 lines");
 }

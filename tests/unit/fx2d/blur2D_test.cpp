@@ -1,4 +1,5 @@
 #include "fx2d/blur2D.h"
+#include "support/failure_text.h"
 #include "fx2d/blur_mix.h"
 #include "unit/fx2d/buffer_fill.h"
 
@@ -27,7 +28,7 @@ TEST(blur2D, DefaultsOnlyDarken) {
     std::vector<uint32_t> before(b.pixels, b.pixels + b.count);
     blur2D blur;
     blur.set_imagebuffer(&b);
-    blur.init();
+    EXPECT_EQ(failure_text(blur.init()), "");
     EXPECT_EQ(blur.center_x(), 160.0f);
     EXPECT_EQ(blur.center_y(), 120.0f);
     EXPECT_EQ(blur.strength(), 0.005f);
@@ -40,7 +41,7 @@ TEST(blur2D, CentreSetBeforeInitIsKept) {
     blur2D blur;
     blur.set_center(10, 20, 0.5f);
     blur.set_imagebuffer(&b);
-    blur.init();
+    EXPECT_EQ(failure_text(blur.init()), "");
     EXPECT_EQ(blur.center_x(), 10.0f);
     EXPECT_EQ(blur.strength(), 0.5f);
     EXPECT_EQ(blur.column_shift(0), 5);    // trunc(0.5 x 10)
@@ -59,7 +60,7 @@ TEST(blur2D, PixelsReadTheAlreadyMixedPixelTowardTheCentre) {
     blur2D blur;
     blur.set_center(2, 0, 1.0f);
     blur.set_imagebuffer(&b);
-    blur.init();
+    EXPECT_EQ(failure_text(blur.init()), "");
     blur.render(0);
     const uint32_t centre = blur_mix(0xFFFFFF, 0xFFFFFF);
     for (int x = 0; x < 6; ++x) EXPECT_EQ(b.pixels[x], x == 2 ? centre : blur_mix(0, centre)) << x;
@@ -87,7 +88,7 @@ TEST(blur2D, OutsideCentresAndStrongShiftsStayInside) {
         blur2D blur;
         blur.set_center(c.x, c.y, c.strength);
         blur.set_imagebuffer(&b);
-        blur.init();
+        EXPECT_EQ(failure_text(blur.init()), "");
         for (int x = 0; x < c.w; ++x) {
             EXPECT_GE(x + blur.column_shift(x), 0);
             EXPECT_LT(x + blur.column_shift(x), c.w);
@@ -109,7 +110,7 @@ TEST(blur2D, EveryPixelIsVisitedOnce) {
             blur2D blur;
             blur.set_center(cx, cy, 0.0001f);  // no shift: each pixel is mixed with itself
             blur.set_imagebuffer(&b);
-            blur.init();
+            EXPECT_EQ(failure_text(blur.init()), "");
             blur.render(0);
             for (int k = 0; k < b.count; ++k) ASSERT_EQ(b.pixels[k], 0x00FEFEFEu) << cx << "," << cy << " pixel " << k;
         }
@@ -117,5 +118,5 @@ TEST(blur2D, EveryPixelIsVisitedOnce) {
 
 TEST(blur2D, NoTargetIsFatal) {
     blur2D blur;
-    EXPECT_EXIT(blur.init(), testing::ExitedWithCode(1), "blur2D: init\\(\\) error: imagebuffer not assigned");
+    EXPECT_TRUE(fails_with(blur.init(), "blur2D: init\\(\\) error: imagebuffer not assigned"));
 }

@@ -1,4 +1,5 @@
 #include "display/pixel_blend.h"
+#include "support/failure_text.h"
 #include "fx2d/bump2D.h"
 #include "unit/fx2d/texture_fill.h"
 
@@ -33,7 +34,7 @@ struct bump_scene {
 // writes it, added to the height pixel, at (i, j + 1).
 TEST(bump2D, FlatMapWritesLightPlusHeightOneColumnRight) {
     bump_scene s(320, 240);
-    s.bump.init();
+    EXPECT_EQ(failure_text(s.bump.init()), "");
     s.bump.render(0.5);
     const int first = 34 * 320 + 1, last = 172 * 320 + 320;
     for (int k = 0; k < s.target.count; ++k) {
@@ -50,7 +51,7 @@ TEST(bump2D, RowsWrittenDependOnHeight) {
     struct { int height; int first, last; } cases[] = {{101, -1, -1}, {102, 34, 34}, {103, 34, 35}, {240, 34, 172}};
     for (auto c : cases) {
         bump_scene s(16, c.height);
-        s.bump.init();
+        EXPECT_EQ(failure_text(s.bump.init()), "");
         s.bump.render(0.0);
         int written_first = -1, written_last = -1;
         for (int k = 0; k < s.target.count; ++k)
@@ -78,7 +79,7 @@ TEST(bump2D, SlopesShiftAndClampTheLookup) {
             p |= 0x07;                       // blue does not count
             s.heights.pixels[y * 320 + x] = p;
         }
-    s.bump.init();
+    EXPECT_EQ(failure_text(s.bump.init()), "");
     s.bump.render(0.0);
     struct { int i, j, u, v; } cases[] = {
         {50, 99, 319, 50},   // gx = 200: 99 + 400 clamps to 319
@@ -104,19 +105,16 @@ TEST(bump2DDeathTest, InitRefusesMismatchedMaps) {
         if (with_target) b.set_imagebuffer(&target);
         b.set_heightmap_buffer(heights);
         if (lw > 0) fill_texture(b.lightmap, lw, lh, [](int, int) { return 0u; });
-        b.init();
-        std::exit(7);
+        return b.init();
     };
-    EXPECT_EXIT(run(64, 120, 64, 120, true), testing::ExitedWithCode(7), "");
-    EXPECT_EXIT(run(64, 120, 80, 20, true), testing::ExitedWithCode(7), "");
-    EXPECT_EXIT(run(63, 120, 64, 120, true), testing::ExitedWithCode(1),
-                "bump error: dimensioni diverse di heightmap e imagebuffer");
-    EXPECT_EXIT(run(64, 121, 64, 120, true), testing::ExitedWithCode(1),
-                "bump error: dimensioni diverse di heightmap e imagebuffer");
-    EXPECT_EXIT(run(64, 120, 63, 120, true), testing::ExitedWithCode(1), "bump2D: .*lightmap narrower");
-    EXPECT_EXIT(run(64, 120, 0, 0, true), testing::ExitedWithCode(1), "bump2D: .*lightmap narrower");
-    EXPECT_EXIT(run(64, 120, 64, 121, true), testing::ExitedWithCode(1), "bump2D: .*lightmap taller");
-    EXPECT_EXIT(run(64, 120, 64, 120, false), testing::ExitedWithCode(1), "bump2D: init\\(\\) error: imagebuffer not assigned");
+    EXPECT_EQ(run(64, 120, 64, 120, true).message, "");
+    EXPECT_EQ(run(64, 120, 80, 20, true).message, "");
+    EXPECT_TRUE(fails_with(run(63, 120, 64, 120, true), "bump error: dimensioni diverse di heightmap e imagebuffer"));
+    EXPECT_TRUE(fails_with(run(64, 121, 64, 120, true), "bump error: dimensioni diverse di heightmap e imagebuffer"));
+    EXPECT_TRUE(fails_with(run(64, 120, 63, 120, true), "bump2D: .*lightmap narrower"));
+    EXPECT_TRUE(fails_with(run(64, 120, 0, 0, true), "bump2D: .*lightmap narrower"));
+    EXPECT_TRUE(fails_with(run(64, 120, 64, 121, true), "bump2D: .*lightmap taller"));
+    EXPECT_TRUE(fails_with(run(64, 120, 64, 120, false), "bump2D: init\\(\\) error: imagebuffer not assigned"));
 }
 
 TEST(bump2DDeathTest, InitRefusesTargetsItCannotLight) {
@@ -126,16 +124,16 @@ TEST(bump2DDeathTest, InitRefusesTargetsItCannotLight) {
         b.set_imagebuffer(&target);
         b.set_heightmap_buffer(height_is_target ? target : heights);
         fill_texture(b.lightmap, w, h, [](int, int) { return 0u; });
-        b.init();
+        return b.init();
     };
-    EXPECT_EXIT(run(64, 120, true), testing::ExitedWithCode(1), "bump2D: .*heightmap is the target");
-    EXPECT_EXIT(run(16385, 2, false), testing::ExitedWithCode(1), "bump2D: .*wider or taller than 16384");
+    EXPECT_TRUE(fails_with(run(64, 120, true), "bump2D: .*heightmap is the target"));
+    EXPECT_TRUE(fails_with(run(16385, 2, false), "bump2D: .*wider or taller than 16384"));
 }
 
 TEST(bump2DDeathTest, MissingFilesAreFatal) {
     bump2D b;
-    EXPECT_EXIT(b.load_lightmap("no/such/light.jpg"), testing::ExitedWithCode(1), "bump2D: lightmap file not found!");
-    EXPECT_EXIT(b.load_heightmap("no/such/height.png"), testing::ExitedWithCode(1), "bump2D: heightmap file not found!");
+    EXPECT_TRUE(fails_with(b.load_lightmap("no/such/light.jpg"), "bump2D: lightmap file not found!"));
+    EXPECT_TRUE(fails_with(b.load_heightmap("no/such/height.png"), "bump2D: heightmap file not found!"));
 }
 
 TEST(bump2D, HeightmapTextureSharesPixels) {
@@ -166,7 +164,7 @@ TEST(bump2D, BusyMapsFollowThePerPixelRule) {
             fill_texture(b.lightmap, c.light_w, c.light_h, [&](int, int) { return next() & 0x00FFFFFFu; });
             b.set_imagebuffer(&target);
             b.set_heightmap_buffer(heights);
-            b.init();
+            EXPECT_EQ(failure_text(b.init()), "");
             b.set_form(form);
             ASSERT_EQ(b.form(), form);
             b.render(0.0);

@@ -1,4 +1,5 @@
 #include "fx2d/clouds2D.h"
+#include "support/failure_text.h"
 #include "fx2d/noise2D.h"
 #include "fx2d/noise_strip.h"
 #include "fx2d/noisetable2D.h"
@@ -25,10 +26,10 @@ TEST(integer_noise, ValuesAtChosenPoints) {
 
 TEST(NoiseTables, FilledByTheirInit) {
     noisetable2D line;
-    line.init();
+    EXPECT_EQ(failure_text(line.init()), "");
     for (int i = 0; i < 16; ++i) EXPECT_EQ(line_table()[size_t(i)], integer_noise(i));
     noise2D plane;
-    plane.init();
+    EXPECT_EQ(failure_text(plane.init()), "");
     EXPECT_EQ(plane_lattice()[3][5], integer_noise(3 + 57 * 5));
     EXPECT_EQ(plane_lattice()[15][15], integer_noise(15 + 57 * 15));
 }
@@ -36,7 +37,7 @@ TEST(NoiseTables, FilledByTheirInit) {
 // Each entry gains a ninth of its neighbours with alternating signs, in its own plane, wrapping at 16.
 TEST(NoiseTables, VolumeLatticeIsFiltered) {
     clouds2D clouds;
-    clouds.init();
+    EXPECT_EQ(failure_text(clouds.init()), "");
     auto raw = [](int a, int b, int c) { return integer_noise((a & 15) + 57 * (b & 15) + 1137 * c); };
     for (auto [a, b, c] : {std::tuple{0, 0, 0}, {5, 9, 3}, {15, 15, 15}, {0, 15, 7}}) {
         const float edges = raw(a - 1, b - 1, c) - raw(a, b - 1, c) + raw(a + 1, b - 1, c) - raw(a - 1, b, c) +
@@ -47,9 +48,9 @@ TEST(NoiseTables, VolumeLatticeIsFiltered) {
 
 TEST(LatticeValue, OnTheLatticeAndBetween) {
     noise2D plane;
-    plane.init();
+    EXPECT_EQ(failure_text(plane.init()), "");
     clouds2D clouds;
-    clouds.init();
+    EXPECT_EQ(failure_text(clouds.init()), "");
     const auto& p = plane_lattice();
     EXPECT_EQ(lattice_value_2d(3, 7), p[3][7]);
     EXPECT_EQ(lattice_value_2d(19, 7 + 32), p[3][7]);  // 16-periodic
@@ -65,7 +66,7 @@ TEST(LatticeValue, OnTheLatticeAndBetween) {
 
 TEST(FractalNoise, OctavesDoubleAndFade) {
     noise2D plane;
-    plane.init();
+    EXPECT_EQ(failure_text(plane.init()), "");
     EXPECT_EQ(fractal_noise_2d(1.3f, 2.7f, 0.45f, 0), 0.0f);
     EXPECT_EQ(fractal_noise_2d(1.3f, 2.7f, 0.45f, -3), 0.0f);
     EXPECT_EQ(noise_level(0.0f), 128);  // no octaves: grey 128
@@ -101,7 +102,7 @@ std::vector<uint32_t> rendered(int w, int h, double t) {
     fill_buffer(b, busy_pixel);
     Effect fx;
     fx.set_imagebuffer(&b);
-    fx.init();
+    EXPECT_EQ(failure_text(fx.init()), "");
     fx.render(t);
     return {b.pixels, b.pixels + b.count};
 }
@@ -146,7 +147,7 @@ TEST(noisetable2D, DrawsNothing) {
     fill_buffer(b, busy_pixel);
     noisetable2D fx;
     fx.set_imagebuffer(&b);
-    fx.init();
+    EXPECT_EQ(failure_text(fx.init()), "");
     fx.render(0.5);
     for (int k = 0; k < b.count; ++k) ASSERT_EQ(b.pixels[k], busy_pixel(k % 8, k / 8));
 }

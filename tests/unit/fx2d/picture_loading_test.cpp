@@ -1,4 +1,5 @@
 #include "fx2d/bump2D.h"
+#include "support/failure_text.h"
 #include "fx2d/quadro2D.h"
 #include "unit/display/picture_files.h"
 
@@ -27,8 +28,8 @@ TEST(picture_loading, Quadro2DShowsTheLoadedPictureAroundItsCentre) {
     target.clear(0);
     quadro2D q;
     q.set_imagebuffer(&target);
-    q.set_parameteres(path.c_str(), 10, 5, 45, 8, 0.5f, 0);
-    q.init();
+    EXPECT_EQ(failure_text(q.set_parameteres(path.c_str(), 10, 5, 45, 8, 0.5f, 0)), "");
+    EXPECT_EQ(failure_text(q.init()), "");
     q.render(0.75);  // the middle of the picture phase
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x)
@@ -42,13 +43,13 @@ TEST(picture_loading, Quadro2DShowsTheLoadedPictureAroundItsCentre) {
 TEST(picture_loading, Bump2DLoadsItsMaps) {
     const std::string path = write_test_picture(16, 110);
     bump2D b;
-    b.load_lightmap(path.c_str());
-    b.load_heightmap(path.c_str());
+    EXPECT_EQ(failure_text(b.load_lightmap(path.c_str())), "");
+    EXPECT_EQ(failure_text(b.load_heightmap(path.c_str())), "");
     EXPECT_EQ(b.lightmap.width, 16);
     EXPECT_EQ(b.lightmap.height, 110);
     EXPECT_EQ(b.lightmap.pixels[2 * 16 + 3], 0x001E2807u);
     EXPECT_EQ(b.heightmap.pixels[1], 0x000A0007u);
     imagebuffer target(16, 110);
     b.set_imagebuffer(&target);
-    b.init();
+    EXPECT_EQ(failure_text(b.init()), "");
 }

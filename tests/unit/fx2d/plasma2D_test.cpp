@@ -1,4 +1,5 @@
 #include "fx2d/plasma2D.h"
+#include "support/failure_text.h"
 #include "fx2d/value_noise.h"
 #include "unit/fx2d/buffer_fill.h"
 
@@ -11,7 +12,7 @@ struct plasma {
     plasma2D fx;
     explicit plasma(int w = 64, int h = 48) : frame(w, h) {
         fx.set_imagebuffer(&frame);
-        fx.init();
+        EXPECT_EQ(failure_text(fx.init()), "");
     }
 };
 
@@ -53,7 +54,7 @@ TEST(plasma2D, PhasesMoveByGatheredTime) {
     q.fx.render(0.001);  // d = 0.001 at once
     EXPECT_EQ(q.fx.phase1(), 3);
     EXPECT_EQ(q.fx.phase2(), -1);
-    q.fx.init();  // init starts the phases and the time base again
+    EXPECT_EQ(failure_text(q.fx.init()), "");  // init starts the phases and the time base again
     EXPECT_EQ(q.fx.phase1(), 0);
     q.fx.render(0.5);
     EXPECT_EQ(q.fx.phase1(), 1900);

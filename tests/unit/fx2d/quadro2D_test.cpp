@@ -1,4 +1,5 @@
 #include "fx2d/quadro2D.h"
+#include "support/failure_text.h"
 #include "unit/fx2d/texture_fill.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +75,7 @@ TEST(quadro2D, PhasesByWindowPosition) {
         fill_texture(q.picture, 7, 5, [](int x, int y) { return tagged(x, y); });
         q.set_geometry(20, 15, 45, 8, 0.5f, 0);
         q.set_imagebuffer(&b);
-        q.init();
+        EXPECT_EQ(failure_text(q.init()), "");
         q.render(c.t);
         if (c.picture) {
             for (int y = 0; y < 5; ++y)
@@ -123,11 +124,10 @@ TEST(quadro2D, PicturesThatDoNotFitAreClipped) {
 
 TEST(quadro2DDeathTest, InitWithoutTargetIsFatal) {
     quadro2D q;
-    EXPECT_EXIT(q.init(), testing::ExitedWithCode(1), "quadro2D: init\\(\\) error: imagebuffer not assigned");
+    EXPECT_TRUE(fails_with(q.init(), "quadro2D: init\\(\\) error: imagebuffer not assigned"));
 }
 
 TEST(quadro2DDeathTest, MissingPictureIsFatal) {
     quadro2D q;
-    EXPECT_EXIT(q.set_parameteres("no/such/picture.png", 1, 1, 45, 8, 0.1f, 0), testing::ExitedWithCode(1),
-                "quadro2D set_parameteres: picture file not found!");
+    EXPECT_TRUE(fails_with(q.set_parameteres("no/such/picture.png", 1, 1, 45, 8, 0.1f, 0), "quadro2D set_parameteres: picture file not found!"));
 }

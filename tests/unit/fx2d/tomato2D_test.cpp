@@ -1,7 +1,10 @@
 #include "fx2d/tomato2D.h"
+#include "support/failure_text.h"
 #include "unit/fx2d/buffer_fill.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <tuple>
@@ -14,7 +17,7 @@ struct painter {
     tomato2D fx;
     painter(int w, int h) : picture(w, h) {
         fx.set_imagebuffer(&picture);
-        fx.init();
+        EXPECT_EQ(failure_text(fx.init()), "");
     }
 };
 
@@ -139,14 +142,14 @@ TEST(tomato2D, BlurImageAveragesFiveNeighbours) {
     imagebuffer source(8, 6), out(8, 6);
     fill_buffer(source, [](int, int) { return 0x00406080u; });
     fill_buffer(out, [](int, int) { return 0xAB000000u; });
-    tomato2D::blur_image(source, out);
+    EXPECT_EQ(failure_text(tomato2D::blur_image(source, out)), "");
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 8; ++x) {
             const bool inner = x >= 1 && x <= 6 && y >= 1 && y <= 4;
             EXPECT_EQ(pixel_at(out, x, y), inner ? 0xAB406080u : 0xAB000000u) << x << "," << y;
         }
     fill_buffer(source, [](int x, int y) { return x == 3 && y == 2 ? 0x00FF0A05u : 0u; });
-    tomato2D::blur_image(source, out);
+    EXPECT_EQ(failure_text(tomato2D::blur_image(source, out)), "");
     EXPECT_EQ(pixel_at(out, 3, 2), 0xAB330201u);  // 255 / 5, 10 / 5, 5 / 5
     EXPECT_EQ(pixel_at(out, 4, 2), 0xAB330201u);
     EXPECT_EQ(pixel_at(out, 4, 3), 0xAB000000u);
@@ -154,12 +157,15 @@ TEST(tomato2D, BlurImageAveragesFiveNeighbours) {
 
 TEST(tomato2D, FaultsAreFatal) {
     tomato2D t;
-    EXPECT_EXIT(t.init(), testing::ExitedWithCode(1), "tomato2D: init\\(\\) error: imagebuffer not assigned");
+    EXPECT_TRUE(fails_with(t.init(), "tomato2D: init\\(\\) error: imagebuffer not assigned"));
     imagebuffer a(8, 6), wider(9, 6), taller(8, 7);
-    EXPECT_EXIT(tomato2D::blur_image(a, wider), testing::ExitedWithCode(1), "tomato2D::blur_image err: difference in dimensions");
-    EXPECT_EXIT(tomato2D::blur_image(a, taller), testing::ExitedWithCode(1), "tomato2D::blur_image err: difference in dimensions");
+    EXPECT_TRUE(fails_with(tomato2D::blur_image(a, wider), "tomato2D::blur_image err: difference in dimensions"));
+    EXPECT_TRUE(fails_with(tomato2D::blur_image(a, taller), "tomato2D::blur_image err: difference in dimensions"));
     t.set_imagebuffer(&a);
-    t.init();
+    ASSERT_EQ(t.init().message, "");
+    // A target of another size since init is not drawn into.
     t.set_imagebuffer(&wider);
-    EXPECT_EXIT(t.render(0), testing::ExitedWithCode(1), "tomato2D: render\\(\\) error: imagebuffer size differs from init");
+    std::fill(wider.pixels, wider.pixels + wider.count, 0x123456u);
+    t.render(0);
+    for (int32_t i = 0; i < wider.count; ++i) ASSERT_EQ(wider.pixels[i], 0x123456u) << i;
 }

@@ -1,8 +1,11 @@
 #include "fx2d/zblur.h"
+#include "support/failure_text.h"
 #include "fx2d/blur_mix.h"
 #include "unit/fx2d/buffer_fill.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -12,7 +15,7 @@ struct zoom_pair {
     zoom_pair(int w, int h) : target(w, h), input(w, h) {
         z.set_imagebuffer(&target);
         z.set_imagein(&input);
-        z.init();
+        EXPECT_EQ(failure_text(z.init()), "");
     }
 };
 
@@ -58,18 +61,20 @@ TEST(zblur, BufferFaultsAreFatal) {
     imagebuffer target(320, 240), small(319, 240), shorter(320, 200);
     zblur z;
     z.set_imagebuffer(&target);
-    EXPECT_EXIT(z.init(), testing::ExitedWithCode(1), "zblur: input buffer not setted");
+    EXPECT_TRUE(fails_with(z.init(), "zblur: input buffer not setted"));
     z.set_imagein(&small);
-    EXPECT_EXIT(z.init(), testing::ExitedWithCode(1), "zblur: input and output buffer dimensions mismatching");
+    EXPECT_TRUE(fails_with(z.init(), "zblur: input and output buffer dimensions mismatching"));
     z.set_imagein(&shorter);
-    EXPECT_EXIT(z.init(), testing::ExitedWithCode(1), "zblur: input and output buffer dimensions mismatching");
+    EXPECT_TRUE(fails_with(z.init(), "zblur: input and output buffer dimensions mismatching"));
     zblur no_target;
     no_target.set_imagein(&target);
-    EXPECT_EXIT(no_target.init(), testing::ExitedWithCode(1), "zblur: init\\(\\) error: imagebuffer not assigned");
+    EXPECT_TRUE(fails_with(no_target.init(), "zblur: init\\(\\) error: imagebuffer not assigned"));
     // An input changed after init is tested again before it is read.
     imagebuffer input(320, 240);
     z.set_imagein(&input);
-    z.init();
+    ASSERT_EQ(z.init().message, "");
     z.set_imagein(&small);
-    EXPECT_EXIT(z.render(0), testing::ExitedWithCode(1), "zblur: input and output buffer dimensions mismatching");
+    std::fill(target.pixels, target.pixels + target.count, 0x123456u);
+    z.render(0);
+    for (int32_t i = 0; i < target.count; ++i) ASSERT_EQ(target.pixels[i], 0x123456u) << i;
 }

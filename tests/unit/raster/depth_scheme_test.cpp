@@ -4,6 +4,7 @@
 #include <bit>
 #include <vector>
 
+#include "support/failure_text.h"
 #include "raster/raster_state.h"
 #include "unit/raster/raster_fixture.h"
 
@@ -15,7 +16,7 @@ class depth_scheme : public raster_fixture {
 protected:
     depth_scheme() {
         rgb.flags = MATERIAL_LIT;
-        prepare_material(rgb);
+        EXPECT_EQ(failure_text(prepare_material(rgb)), "");
         set_depth_step(raster, 2.0f, 1000.0f);  // 1/near = 0.5: no visible point has 1/z above it
     }
 
@@ -109,7 +110,7 @@ TEST_F(depth_scheme, blends_test_but_leave_the_depth_alone) {
     add.texture = tex.get();
     add.flags = MATERIAL_TEXTURED | MATERIAL_TRANSPARENT;
     add.trasparency_type = MIX_ADD;
-    prepare_material(add);
+    EXPECT_EQ(failure_text(prepare_material(add)), "");
     draw_at(0.3f, NEAR_INK);
     const std::vector<uint32_t> before = depth_entries();
     draw(add, corner(0, 0, 0.4f), corner(200, 0, 0.4f), corner(0, 100, 0.4f));

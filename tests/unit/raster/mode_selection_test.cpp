@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "support/failure_text.h"
 #include "raster/span_kind.h"
 #include "raster/triangle_routines.h"
 #include "unit/raster/raster_fixture.h"
@@ -27,7 +28,7 @@ struct materials : ::testing::Test {
         m.trasparency_type = type;
         m.mapsmixtype = maps;
         m.lightmixtype = light;
-        prepare_material(m);
+        EXPECT_EQ(failure_text(prepare_material(m)), "");
         return m;
     }
 };
@@ -171,7 +172,7 @@ TEST_F(materials, get_the_tables_their_members_read) {
     m.texture = tex.get();
     m.trasparency_type = MIX_ALPHA;
     m.trasparency_amount = 255;
-    prepare_material(m);
+    EXPECT_EQ(failure_text(prepare_material(m)), "");
     ASSERT_EQ(m.transparency_table.size(), 256u);
     EXPECT_EQ(m.transparency_table[200], 200);
 }

@@ -1,6 +1,7 @@
 // The rasterizer's tables and material registers.
 #include <gtest/gtest.h>
 
+#include "support/failure_text.h"
 #include "raster/raster_state.h"
 #include "raster/span_kind.h"
 #include "unit/raster/raster_fixture.h"
@@ -31,7 +32,7 @@ TEST_F(rasterizer_state, level_tables_truncate_amount_times_entry_over_255) {
         m.mapsmixtype = MIX_ALPHABLEND;
         m.trasparency_amount = amount;
         m.alphamixfactor = 255 - amount;
-        prepare_material(m);
+        EXPECT_EQ(failure_text(prepare_material(m)), "");
         ASSERT_EQ(m.transparency_table.size(), 256u);
         ASSERT_EQ(m.alpha_mix_table.size(), 256u);
         for (int i = 0; i < 256; ++i) {
@@ -58,7 +59,7 @@ TEST_F(rasterizer_state, selecting_loads_the_material_registers) {
     m.envmap = env.get();
     m.trasparency_type = MIX_ALPHA;
     m.mapsmixtype = MIX_ALPHABLEND;
-    prepare_material(m);
+    EXPECT_EQ(failure_text(prepare_material(m)), "");
     EXPECT_EQ(select_material(raster, &m), m.triangle);
     const raster_state& s = raster;
     EXPECT_EQ(s.current, &m);
@@ -99,7 +100,7 @@ TEST_F(rasterizer_state, selecting_the_current_material_again_changes_nothing) {
     auto tex = make_texture(8, 8, [](int, int) { return 0x123456u; });
     material m;
     m.texture = tex.get();
-    prepare_material(m);
+    EXPECT_EQ(failure_text(prepare_material(m)), "");
     select_material(raster, &m);
     // Registers moved behind the rasterizer's back stay moved: the second selection does no work.
     raster.texels = nullptr;
@@ -122,8 +123,8 @@ TEST_F(rasterizer_state, built_in_materials_draw_flat_and_lit) {
     material flat = flat_material(), rgb = rgb_material();
     EXPECT_EQ(flat.name, "FLAT");
     EXPECT_EQ(rgb.name, "RGB");
-    prepare_material(flat);
-    prepare_material(rgb);
+    EXPECT_EQ(failure_text(prepare_material(flat)), "");
+    EXPECT_EQ(failure_text(prepare_material(rgb)), "");
     frame.clear(0x40);
     draw(flat, lit_corner(0, 0, 9, 9, 9), lit_corner(10, 0, 9, 9, 9), lit_corner(0, 10, 9, 9, 9));
     EXPECT_EQ(pixel(2, 2), 0u);  // the fill colour is held at black

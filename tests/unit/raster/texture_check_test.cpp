@@ -1,6 +1,7 @@
 // Registering a texture checks that it can be drawn: present, with power-of-two sides.
 #include <gtest/gtest.h>
 
+#include "support/failure_text.h"
 #include "unit/raster/raster_fixture.h"
 
 namespace {
@@ -10,8 +11,8 @@ auto black = [](int, int) { return 0u; };
 TEST(texture_check, accepts_power_of_two_sides) {
     for (auto [w, h] : {std::pair{256, 128}, {1, 1}, {1, 64}, {1024, 2}}) {
         auto t = make_texture(w, h, black);
-        EXPECT_EQ(AddUpdate_Texture(t.get()), 0) << w << "x" << h;
-        EXPECT_EQ(AddUpdate_AlphaTexture(t.get()), 0) << w << "x" << h;
+        EXPECT_EQ(AddUpdate_Texture(t.get()).message, "") << w << "x" << h;
+        EXPECT_EQ(AddUpdate_AlphaTexture(t.get()).message, "") << w << "x" << h;
     }
 }
 
@@ -23,7 +24,7 @@ class texture_check_rejects : public ::testing::TestWithParam<bad_size> {};
 
 TEST_P(texture_check_rejects, sides_that_are_not_powers_of_two) {
     auto t = make_texture(GetParam().width, GetParam().height, black, "WOOD.PNG");
-    EXPECT_EXIT(AddUpdate_Texture(t.get()), ::testing::ExitedWithCode(1), "WOOD\\.PNG has no power of 2 dimensions");
+    EXPECT_TRUE(fails_with(AddUpdate_Texture(t.get()), "WOOD\\.PNG has no power of 2 dimensions"));
 }
 
 INSTANTIATE_TEST_SUITE_P(sizes, texture_check_rejects,
@@ -31,9 +32,8 @@ INSTANTIATE_TEST_SUITE_P(sizes, texture_check_rejects,
                                            bad_size{6, 6}));
 
 TEST(texture_check, stops_on_a_missing_texture) {
-    EXPECT_EXIT(AddUpdate_Texture(nullptr), ::testing::ExitedWithCode(1), "AddUpdate_Texture: texture passed is NULL");
-    EXPECT_EXIT(AddUpdate_AlphaTexture(nullptr), ::testing::ExitedWithCode(1),
-                "AddUpdate_AlphaTexture: texture passed is NULL");
+    EXPECT_TRUE(fails_with(AddUpdate_Texture(nullptr), "AddUpdate_Texture: texture passed is NULL"));
+    EXPECT_TRUE(fails_with(AddUpdate_AlphaTexture(nullptr), "AddUpdate_AlphaTexture: texture passed is NULL"));
 }
 
 // A grey picture keeps one byte per pixel, too little for the spans' packed reads; an alpha map is
@@ -41,8 +41,8 @@ TEST(texture_check, stops_on_a_missing_texture) {
 TEST(texture_check, drawn_textures_hold_packed_colour_pixels) {
     auto grey = make_texture(8, 8, black, "GREY.JPG");
     grey->format = 0;
-    EXPECT_EXIT(AddUpdate_Texture(grey.get()), ::testing::ExitedWithCode(1), "GREY\\.JPG is not a colour picture");
-    EXPECT_EQ(AddUpdate_AlphaTexture(grey.get()), 0);
+    EXPECT_TRUE(fails_with(AddUpdate_Texture(grey.get()), "GREY\\.JPG is not a colour picture"));
+    EXPECT_EQ(AddUpdate_AlphaTexture(grey.get()).message, "");
 }
 
 TEST(texture_check, preparing_a_material_checks_both_maps) {
@@ -51,7 +51,7 @@ TEST(texture_check, preparing_a_material_checks_both_maps) {
     material m;
     m.texture = good.get();
     m.envmap = bad.get();
-    EXPECT_EXIT(prepare_material(m), ::testing::ExitedWithCode(1), "SKY\\.JPG has no power of 2 dimensions");
+    EXPECT_TRUE(fails_with(prepare_material(m), "SKY\\.JPG has no power of 2 dimensions"));
 }
 
 }  // namespace

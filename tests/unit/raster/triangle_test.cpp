@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "support/failure_text.h"
 #include "raster/raster_state.h"
 #include "raster/span_rows.h"
 #include "unit/raster/raster_fixture.h"
@@ -23,7 +24,7 @@ class triangle : public raster_fixture {
 protected:
     triangle() {
         rgb.flags = MATERIAL_LIT;
-        prepare_material(rgb);
+        EXPECT_EQ(failure_text(prepare_material(rgb)), "");
         frame.clear(0x20);
     }
 
@@ -143,7 +144,7 @@ TEST_F(triangle, steps_attributes_from_the_true_left_edge_at_the_border) {
     auto tex = make_texture(64, 64, coordinates_texel);
     material m;
     m.texture = tex.get();
-    prepare_material(m);
+    EXPECT_EQ(failure_text(prepare_material(m)), "");
     corner3D a = corner(-10, 0), b = corner(30, 0), c = corner(-10, 40);
     a.u = 0, b.u = 40 * 65536.0f, c.u = 0;
     a.v = 0, b.v = 0, c.v = 40 * 65536.0f;
@@ -173,7 +174,7 @@ TEST_P(triangle_blend, mixes_the_texel_with_the_pixel_below) {
     m.trasparency_type = c.type;
     m.flags = MATERIAL_TEXTURED | MATERIAL_TRANSPARENT;
     m.trasparency_amount = 64;
-    prepare_material(m);
+    EXPECT_EQ(failure_text(prepare_material(m)), "");
     for (int32_t i = 0; i < frame.count; ++i) frame.pixels[i] = c.below;
     draw(m, corner(0, 0), corner(50, 0), corner(0, 50));
     EXPECT_EQ(pixel(5, 5) & c.mask, c.want);
@@ -194,7 +195,7 @@ TEST_F(triangle, blend3ds_light_of_254_on_200_gives_198) {
     m.texture = tex.get();
     m.flags = MATERIAL_LIT | MATERIAL_TEXTURED;
     m.lightmixtype = MIX_BLEND3DS;
-    prepare_material(m);
+    EXPECT_EQ(failure_text(prepare_material(m)), "");
     draw(m, lit_corner(0, 0, 254, 254, 254), lit_corner(50, 0, 254, 254, 254), lit_corner(0, 50, 254, 254, 254));
     EXPECT_EQ(pixel(5, 5), 0xC6C6C6u);
 }
@@ -204,7 +205,7 @@ protected:
     env_triangle() {
         m.envmap = env.get();
         m.flags = MATERIAL_ENVMAPPED;
-        prepare_material(m);
+        EXPECT_EQ(failure_text(prepare_material(m)), "");
     }
 
     uint32_t drawn_at(float env_u, float env_v) {
@@ -311,7 +312,7 @@ TEST_F(triangle, survives_wild_corners_with_every_routine) {
         m.flags = (bits & 1 ? MATERIAL_LIT : 0);
         m.texture = bits & 2 ? tex.get() : nullptr;
         m.envmap = bits & 4 ? tex.get() : nullptr;
-        prepare_material(m);
+        EXPECT_EQ(failure_text(prepare_material(m)), "");
         ASSERT_NE(m.span, nullptr);
     }
     uint32_t seed = 1;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/failure_text.h"
 #include "display/texture.h"
 #include "formats/script_reader.h"
 #include "raytrace/ray_box.h"
@@ -28,7 +29,7 @@ void expect_vec(const vector3D& got, float x, float y, float z) {
 }
 
 // A picture loader that loads nothing and answers ok, for scripts read without files.
-bool pretend_loaded(texture&, std::string_view) { return true; }
+load_failure pretend_loaded(texture&, std::string_view, const char*) { return {}; }
 
 // Every chunk kind a RAY file holds.
 ray_writer full_scene() {
@@ -146,7 +147,7 @@ TEST(ray_scene_file, InitLinksParentsAndScalesColourKeys) {
     ASSERT_EQ(walk_ray_chunks(scene, w.bytes()), "");
     imagebuffer target(4, 4);
     scene.set_imagebuffer(&target);
-    scene.init();
+    EXPECT_EQ(failure_text(scene.init()), "");
 
     EXPECT_EQ(scene.objects[1]->parent, scene.objects[0].get());
     EXPECT_EQ(scene.objects[0]->child_count, 1);
@@ -258,7 +259,7 @@ TEST(ray_material_script, SetsEachKeyAndKeepsTheDefaults) {
         "}\n"
         "light \"not a material\" { diffuse_r = \"1\"; }\n"
         "material \"plain\" { }\n");
-    ASSERT_EQ(apply_ray_material_script(scene, text, pretend_loaded), "");
+    ASSERT_EQ(apply_ray_material_script(scene, text, "s.QXM", pretend_loaded).message, "");
     ASSERT_EQ(scene.materials.size(), 2u);
     const ray_material& m = scene.materials[0];
     EXPECT_EQ(m.name, "shiny");
@@ -292,7 +293,7 @@ TEST(ray_material_script, MaterialsNamingOnePictureShareItsTexture) {
         "material \"b\" { texture = \"tile.pcx\"; envmap = \"ignored.jpg\"; }\n"
         "material \"c\" { texture = \"wood.jpg\"; }\n"
         "material \"d\" { texture = \"picture.png\"; }\n");
-    ASSERT_EQ(apply_ray_material_script(scene, text, picture_files_beside(folder + "/scene.QXM")), "");
+    ASSERT_EQ(apply_ray_material_script(scene, text, "scene.QXM", picture_files_beside(folder + "/scene.QXM")).message, "");
     ASSERT_EQ(scene.textures.size(), 5u);  // one slot per texture or envmap setting
     EXPECT_EQ(scene.texture_count, 3);     // wood, tile, and the slot the PNG leaves empty
     const ray_material& a = scene.materials[0];
@@ -312,13 +313,35 @@ TEST(ray_material_script, APictureThatCannotBeOpenedIsNamedByItsReader) {
                                         std::pair{"gone.PCX", "PCX loader error: file not found!"}}) {
         ray_scene scene;
         const std::string text = clean_script(std::string("material \"m\" { texture = \"") + file + "\"; }");
-        EXPECT_EQ(apply_ray_material_script(scene, text, picture_files_beside(folder + "/s.QXM")), message);
+        EXPECT_EQ(apply_ray_material_script(scene, text, "s.QXM", picture_files_beside(folder + "/s.QXM")).message,
+                  std::string(message) + " (" + folder + "/" + file + ")");
     }
     ray_scene scene;
-    EXPECT_NE(apply_ray_material_script(scene, clean_script("material \"a name far longer than twenty-nine\" {}"),
+    EXPECT_EQ(apply_ray_material_script(scene, clean_script("material \"a name far longer than twenty-nine\" {}"), "s.QXM",
                                         pretend_loaded)
-                  .find("longer than 29 characters"),
-              std::string::npos);
+                  .message,
+              "QXM ray material script: a name or value is longer than 29 characters (s.QXM)");
+}
+
+// A picture that is there but cannot be read, or cannot be drawn, is returned as the scene scripts return
+// it: the reader's or the check's message, logged.
+TEST(ray_scripts, ABrokenPictureIsReturnedWithItsReadersMessage) {
+    const std::string folder = test_folder();
+    write_file(folder + "/broken.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 0});
+    write_jpeg(folder + "/odd.jpg", 6, 4, 3, std::vector<uint8_t>(6 * 4 * 3, 10));
+    const auto loader = picture_files_beside(folder + "/s.QXM");
+    for (const auto& [file, message] : {std::pair{"broken.jpg", "JPEG Texture reader: "},
+                                        std::pair{"odd.jpg", " has no power of 2 dimensions"}}) {
+        SCOPED_TRACE(file);
+        ray_scene scene;
+        scene.lights.emplace_back().name = "lamp";
+        const load_failure material = apply_ray_material_script(
+            scene, clean_script(std::string("material \"m\" { texture = \"") + file + "\"; }"), "s.QXM", loader);
+        EXPECT_TRUE(fails_logged(material, message));
+        const load_failure light = apply_ray_light_script(
+            scene, clean_script(std::string("light \"lamp\" { texture = \"") + file + "\"; }"), "s.QXL", loader);
+        EXPECT_TRUE(fails_logged(light, message));
+    }
 }
 
 TEST(ray_light_script, SetsTheFlareOfNamedLightsOnly) {
@@ -328,7 +351,7 @@ TEST(ray_light_script, SetsTheFlareOfNamedLightsOnly) {
         "light \"lamp\" { scale_x = \"12\"; scale_y = \"3,5\"; near_radius = \"100\"; far_radius = \"900\";\n"
         "  texture = \"flare.jpg\"; }\n"
         "light \"nobody\" { scale_x = \"99\"; }\n");
-    ASSERT_EQ(apply_ray_light_script(scene, text, pretend_loaded), "");
+    ASSERT_EQ(apply_ray_light_script(scene, text, "s.QXL", pretend_loaded).message, "");
     const omni_light& l = scene.lights[0];
     EXPECT_FLOAT_EQ(l.flare_scale_x, 12);
     EXPECT_FLOAT_EQ(l.flare_scale_y, 3.5f);
@@ -336,8 +359,9 @@ TEST(ray_light_script, SetsTheFlareOfNamedLightsOnly) {
     EXPECT_FLOAT_EQ(l.far_radius, 900);
     EXPECT_NE(l.flare_texture, nullptr);
 
-    EXPECT_EQ(apply_ray_light_script(scene, clean_script("light \"lamp\" { texture = \"f.pcx\"; }"),
-                                     [](texture&, std::string_view) { return false; }),
+    EXPECT_EQ(apply_ray_light_script(scene, clean_script("light \"lamp\" { texture = \"f.pcx\"; }"), "s.QXL",
+                                     [](texture&, std::string_view, const char* missing) { return load_failure{missing}; })
+                  .message,
               "PCX loader error: file not found!");
 }
 
@@ -347,7 +371,7 @@ TEST(load_ray_scene, ASceneOfOnlyTheBinaryFileHasNoMaterials) {
     w.sphere("s", {"", "gold", {}, {}}, 1.0f);
     ASSERT_TRUE(w.save((folder + "/only.RAY").c_str()));
     ray_scene scene;
-    load_ray_scene(scene, (folder + "/only").c_str());
+    EXPECT_EQ(failure_text(load_ray_scene(scene, (folder + "/only").c_str())), "");
     EXPECT_TRUE(scene.materials.empty());
     ASSERT_EQ(scene.objects.size(), 1u);
     EXPECT_EQ(scene.objects[0]->material, nullptr);
@@ -363,7 +387,7 @@ TEST(load_ray_scene, ReadsTheScriptsBesideTheScene) {
     w.light("lamp", 1, 1, 1, {});
     ASSERT_TRUE(w.save((folder + "/show.RAY").c_str()));
     ray_scene scene;
-    load_ray_scene(scene, (folder + "/show").c_str());
+    EXPECT_EQ(failure_text(load_ray_scene(scene, (folder + "/show").c_str())), "");
     ASSERT_EQ(scene.objects[0]->material, &scene.materials.at(0));
     EXPECT_FLOAT_EQ(scene.materials[0].diffuse.x, 200);
     ASSERT_NE(scene.lights.at(0).flare_texture, nullptr);
@@ -374,9 +398,7 @@ TEST(load_ray_scene, ReadsTheScriptsBesideTheScene) {
 TEST(load_ray_scene, MissingOrMalformedScenesAreFatal) {
     const std::string folder = test_folder();
     ray_scene scene;
-    EXPECT_EXIT(load_ray_scene(scene, (folder + "/absent").c_str()), ::testing::ExitedWithCode(1),
-                "File \\.RAY not present/found!");
+    EXPECT_TRUE(fails_with(load_ray_scene(scene, (folder + "/absent").c_str()), "File \\.RAY not present/found!"));
     write_file(folder + "/bad.RAY", {0xF4, 0x01, 0, 0, 's', 0, 4, 0, 0, 0, 1, 0, 0, 0});
-    EXPECT_EXIT(load_ray_scene(scene, (folder + "/bad").c_str()), ::testing::ExitedWithCode(1),
-                "bad\\.RAY: RAY loader: chunk 500 \"s\" at byte 0: payload ends early");
+    EXPECT_TRUE(fails_with(load_ray_scene(scene, (folder + "/bad").c_str()), "bad\\.RAY: RAY loader: chunk 500 \"s\" at byte 0: payload ends early"));
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/failure_text.h"
 #include "display/imagebuffer.h"
 #include "raytrace/ray_scene.h"
 #include "raytrace/ray_scene_file.h"
@@ -39,7 +40,7 @@ public:
         ASSERT_EQ(walk_ray_chunks(scene, w.bytes()), "");
         scene.set_imagebuffer(&target);
         scene.set_time(0.0, 1.0);
-        scene.init();
+        EXPECT_EQ(failure_text(scene.init()), "");
     }
 
     uint32_t pixel(int32_t x, int32_t y) const { return target.pixels[target.row_offsets[y] + x]; }

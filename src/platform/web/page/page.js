@@ -109,7 +109,6 @@ const page = {
   canvas: null,
   context: null,
   image: null,
-  imageWords: null,
   audio,
   problems: [],
   failed: false,

@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "app/show_file.h"
+
+// What the data folder must hold for a programme: every picture (the bars may be left out) of the size
+// its effect takes (bars and light map as wide as the frame), tiles of the end picture that do not
+// overlap, the scene's file and the module. A picture that cannot be decoded is left to its loader.
+// Every problem is returned, placed at the setting that names the file.
+std::vector<show_problem> check_show_files(const show_programme& programme, const std::string& data_dir,
+                                           int32_t frame_width = 320, int32_t frame_height = 240);
