@@ -80,7 +80,7 @@ TEST_F(rasterizer_state, selecting_takes_the_span_routine_of_the_state_form) {
     material m;
     m.flags = MATERIAL_TEXTURED;
     m.texture = tex.get();
-    prepare_material(m);
+    ASSERT_EQ(failure_text(prepare_material(m)), "");
     ASSERT_EQ(m.span, find_span({colour_source::texel, 0, 0, blend_kind::opaque, true}));
     raster.form = simd_form::sse2;
     select_material(raster, &m);
