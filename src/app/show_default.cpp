@@ -46,7 +46,6 @@ show_scroller scroller(const scroller_window& w, const scroller_text& text) {
 
 show_programme default_programme() {
     show_programme p;
-    p.loop_seconds = loop_seconds;
     for (std::size_t i = 0; i < scroller_windows.size(); ++i)
         p.scrollers.push_back(scroller(scroller_windows[i], scroller_texts[i]));
     for (const placed_picture& logo : logo_places) p.logos.push_back(arrival(logo));
