@@ -23,7 +23,6 @@
 
 namespace {
 
-
 // The loader's view of the scene while one file is walked.
 class ray_loader {
 public:
