@@ -42,6 +42,21 @@ inline constexpr std::array<scroller_window, 3> scroller_windows = {{
     {0.66, 0.91, 6},
 }};
 
+// A picture mixed half and half (picture2D's half blend) over the band behind a scroller's box while the
+// scroller runs, so that the rows read over the bright parts of the scene: file and top-left corner. The
+// boxes rest on rows 45..156, the right-aligned ones on columns 158..313, the left-aligned one on 6..161;
+// each panel reaches 4 pixels beyond its box.
+struct panel_place {
+    const char* file;
+    int32_t x, y;
+};
+
+inline constexpr std::array<panel_place, 3> scroller_panels = {{
+    {"panel1.png", 154, 41},
+    {"panel2.png", 2, 41},
+    {"panel3.png", 154, 41},
+}};
+
 inline constexpr std::array<placed_picture, 3> logo_places = {{
     {"logo_marelo.png", 78, 103, 0.08f, 0, 0.0, 0.2},
     {"logo_pz.png", 243, 103, 0.05f, 0, 0.33, 0.53},

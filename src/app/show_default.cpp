@@ -42,13 +42,24 @@ show_scroller scroller(const scroller_window& w, const scroller_text& text) {
     return s;
 }
 
+show_layer panel(const scroller_window& w, const panel_place& place) {
+    show_layer l;
+    l.effect = layer_effect::picture2D;
+    l.window = {w.start, w.end};
+    l.after = layer_step::bump;
+    l.picture.name = place.file;
+    l.flags = 0x24;  // clipped, half
+    l.keys = {{0.0f, float(place.x), float(place.y), 1.0f, 1.0f}};
+    return l;
+}
+
 }  // namespace
 
 show_programme default_programme() {
     show_programme p;
-    p.loop_seconds = loop_seconds;
     for (std::size_t i = 0; i < scroller_windows.size(); ++i)
         p.scrollers.push_back(scroller(scroller_windows[i], scroller_texts[i]));
+    for (std::size_t i = 0; i < scroller_windows.size(); ++i) p.layers.push_back(panel(scroller_windows[i], scroller_panels[i]));
     for (const placed_picture& logo : logo_places) p.logos.push_back(arrival(logo));
     for (const time_window& w : loop_flash_windows) p.flashes.push_back({{w.start, w.end}});
     for (const placed_picture& tile : tile_places) p.ending.tiles.push_back(arrival(tile));

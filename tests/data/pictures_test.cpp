@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/intro_schedule.h"
 #include "reference_picture.h"
 
 namespace {
@@ -44,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(data, every_picture,
                                            "logo_qx.png", "vorla1.png", "vorla2.png", "vorla3.png", "vorla4.png",
                                            "vorla5.png", "vorla6.png", "vorla7.png", "vorla8.png", "vorla9.png",
                                            "vorla10.png", "vorla11.png", "vorla12.png", "what.png", "is.png",
-                                           "demoscene.png", "p_inter.png"));
+                                           "demoscene.png", "p_inter.png", "panel1.png", "panel2.png",
+                                           "panel3.png"));
 
 // bump2D rewrites rows 34 .. height - 68 of the layer every frame; the band between the bars must lie inside
 // them, or the rows outside keep old scroller text and flash light for ever.
@@ -119,6 +121,28 @@ TEST_P(logos, fit_in_the_band_beside_their_scroller) {
 INSTANTIATE_TEST_SUITE_P(data, logos,
                          ::testing::Values(logo_place{"logo_marelo.png", 78, 103, true}, logo_place{"logo_pz.png", 243, 103, false},
                                            logo_place{"logo_qx.png", 80, 103, true}));
+
+// Each scroller's panel lies inside the band and covers the box where its text comes to rest: 16 lines
+// of 8 rows whose last row is the band's last drawn row, the box being the first 14, its frame bars 6
+// pixels into its first cell and 2 into its last.
+TEST(panels, cover_the_resting_box_inside_the_band) {
+    const reference_picture top = load("barra1.jpg"), bottom = load("barra2.jpg");
+    const int band_bottom = frame_height - bottom.height;
+    const int box_top = band_bottom - 16 * 8 + 1, box_bottom = box_top + 14 * 8;
+    for (std::size_t i = 0; i < scroller_panels.size(); ++i) {
+        const panel_place& place = scroller_panels[i];
+        const reference_picture p = load(place.file);
+        const int column = scroller_windows[i].alignment == 6 ? frame_width - scroller_width : 0;
+        EXPECT_GE(place.y, top.height) << place.file;
+        EXPECT_LE(place.y + p.height, band_bottom) << place.file;
+        EXPECT_LE(place.y, box_top) << place.file;
+        EXPECT_GE(place.y + p.height, box_bottom) << place.file;
+        EXPECT_GE(place.x, 0) << place.file;
+        EXPECT_LE(place.x + p.width, frame_width) << place.file;
+        EXPECT_LE(place.x, column + 6) << place.file;
+        EXPECT_GE(place.x + p.width, column + scroller_width - 6) << place.file;
+    }
+}
 
 // The twelve tiles, assembled in rows of four as their centres place them.
 struct end_picture {

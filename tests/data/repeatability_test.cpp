@@ -42,7 +42,7 @@ TEST(make_data, two_runs_write_identical_files) {
         EXPECT_EQ(bytes, contents(b / name)) << name << " differs between two runs";
         EXPECT_EQ(bytes, contents(built / name)) << name << " differs from the build's Data folder";
     }
-    EXPECT_EQ(files, 46u);  // the show's 43, its show file and the ray-traced juggler's two
+    EXPECT_EQ(files, 49u);  // the show's 46, its show file and the ray-traced juggler's two
     EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(b), fs::directory_iterator())), files);
     fs::remove_all(a);
     fs::remove_all(b);

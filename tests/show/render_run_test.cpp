@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "render_process.h"
 
@@ -97,6 +98,22 @@ TEST(RenderRun, CountingModeReportsFramesAndRate) {
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("frames drawn: 31 in "), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("frames per second"), std::string::npos) << r.output;
+}
+
+// The default invitation reads: every row of every scroller stands at 3:1 or more against the pixels
+// around its glyphs in at least 95 % of the frames that show it whole (the frames under the white flash
+// that closes a scroller are the few that may not).
+TEST(RenderRun, DefaultInvitationReads) {
+    const run_result r = run_render(data_option() + " --legibility --fps 10");
+    ASSERT_EQ(r.status, 0) << r.output;
+    int rows = 0;
+    double share = 100.0;
+    const std::size_t last = r.output.rfind("legibility: ");
+    ASSERT_NE(last, std::string::npos) << r.output;
+    ASSERT_EQ(std::sscanf(r.output.c_str() + last, "legibility: %d rows, worst share under 3:1: %lf %%", &rows, &share), 2)
+        << r.output;
+    EXPECT_GT(rows, 0);
+    EXPECT_LE(share, 5.0) << r.output;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "allocation_count.h"
 #include "app/intro.h"
+#include "app/show_default.h"
 #include "app/show_file.h"
 #include "show_harness.h"
 
@@ -49,7 +50,7 @@ TEST(ShowAllocation, ShowFileWithEveryKindOfLayerAllocatesNothingPerFrame) {
 
     headless_platform platform(10);
     const std::unique_ptr<intro_show> show = load_show(platform, show_settings_for(folder.path(), true));
-    ASSERT_EQ(show->layers.size(), 13u);
+    ASSERT_EQ(show->layers.size(), default_programme().layers.size() + 13);
     const long at_start = allocations_so_far();
     for (int i = 0; i < 905; ++i) intro_loop_turn(*show);
     intro_ending(*show);

@@ -130,13 +130,15 @@ TEST(ShowFrame, EveryBrokenFileIsNamed) {
 }
 
 // At t = 0.25 the first scroller (window end included) and the first loop flash are both drawn; at
-// t = 0.2505 only the flash. With bump2D held off, a cleared layer then shows the flash's grey across the
-// band, with the text's rows, coloured and brightened by the same flash, only while the scroller is on.
+// t = 0.2505 only the flash. With bump2D and the panels behind the text held off, a cleared layer then
+// shows the flash's grey across the band, with the text's rows, coloured and brightened by the same flash,
+// only while the scroller is on.
 TEST(ShowFrame, ScrollerEndsAtAQuarterUnderTheFlash) {
     headless_platform platform(60);
     const std::unique_ptr<intro_show> show = load_show(platform, show_settings_for(show_data_dir()));
     const imagebuffer& frame = show->frame;
     show->bump_layer.set_time(1.0, 0.0);  // a window that contains no time
+    for (intro_show::scheduled_layer& l : show->layers) l.drawn->set_time(1.0, 0.0);
     const int32_t first_row = show->top_bar.picture.height;
     const int32_t last_row = frame.height - show->bottom_bar.picture.height - 1;
     ASSERT_LT(first_row, last_row);

@@ -9,6 +9,7 @@ inline constexpr int frame_height = 240;
 void make_bars(const std::string& folder);        // barra1.jpg, barra2.jpg
 void make_light_map(const std::string& folder);   // light1.jpg
 void make_logos(const std::string& folder);       // logo_marelo.png, logo_pz.png, logo_qx.png
+void make_panels(const std::string& folder);      // panel1.png .. panel3.png
 void make_end_picture(const std::string& folder); // vorla1.png .. vorla12.png
 void make_words(const std::string& folder);       // what.png, is.png, demoscene.png, p_inter.png
 void make_music(const std::string& folder);       // modulo.xm

@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     make_bars(folder);
     make_light_map(folder);
     make_logos(folder);
+    make_panels(folder);
     make_end_picture(folder);
     make_words(folder);
     make_music(folder);
