@@ -299,9 +299,19 @@ check_data_lists_every_problem)
   [ "$rc" -eq 1 ] || fail "two broken files: exit status $rc, expected 1"
   grep -qF "QX-Debug: FMOD error: file del modulo non presente ($T/Data/modulo.xm)" "$T/err.txt" || fail "the module is not named"
   grep -qF "QX-Debug: PNG Texture reader: setjmp() failed! ($T/Data/logo_pz.png)" "$T/err.txt" || fail "the logo is not named"
-  # The show file's own check names the missing module too.
-  grep -qF "the module modulo.xm is missing from $T/Data" "$T/err.txt" || fail "the show file's check is not listed"
-  grep -qF "3 problems" "$T/err.txt" || fail "the problems are not counted"
+  grep -qF "2 problems" "$T/err.txt" || fail "the problems are not counted"
+  ;;
+check_data_names_a_missing_module_once)
+  # With the sound on the module's loader names it; with the sound off only the folder's check opens it.
+  rm "$T/Data/modulo.xm"
+  for case in "|QX-Debug: FMOD error: file del modulo non presente ($T/Data/modulo.xm)" \
+              "--no-sound|$T/Data/show.toml: the module modulo.xm is missing from $T/Data"; do
+    "$carnival" --check-data "$T/Data" ${case%%|*} >"$T/out.txt" 2>"$T/err.txt"; rc=$?
+    [ "$rc" -eq 1 ] || fail "'${case%%|*}': exit status $rc, expected 1"
+    [ "$(grep -c . "$T/err.txt")" -eq 2 ] || fail "'${case%%|*}': expected one problem and the count"
+    [ "$(sed -n 1p "$T/err.txt")" = "${case#*|}" ] || fail "'${case%%|*}': the module is not named"
+    [ "$(sed -n 2p "$T/err.txt")" = "$T/Data: 1 problem" ] || fail "'${case%%|*}': the problem is not counted"
+  done
   ;;
 command_line_help_and_errors)
   "$carnival" --help >"$T/out.txt" 2>"$T/err.txt"; rc=$?
