@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "app/intro_schedule.h"
 
 namespace {
 
@@ -57,8 +60,9 @@ command_line parse_command_line(int argc, const char* const* argv) {
             }
             result.check_dir = value;
         } else if ((value = value_of("--at", argc, argv, i))) {
-            if (!parse_number(value, number) || number < 0 || number >= 90) {
-                result.error = std::string("--at needs a time of the loop in seconds, from 0 to below 90: '") + value + "'";
+            if (!parse_number(value, number) || number < 0 || number >= loop_seconds) {
+                result.error = "--at needs a time of the loop in seconds, from 0 to below " +
+                               std::to_string(static_cast<int>(loop_seconds)) + ": '" + value + "'";
                 return result;
             }
             result.preview_at = number;

@@ -57,7 +57,6 @@ show_layer panel(const scroller_window& w, const panel_place& place) {
 
 show_programme default_programme() {
     show_programme p;
-    p.loop_seconds = loop_seconds;
     for (std::size_t i = 0; i < scroller_windows.size(); ++i)
         p.scrollers.push_back(scroller(scroller_windows[i], scroller_texts[i]));
     for (std::size_t i = 0; i < scroller_windows.size(); ++i) p.layers.push_back(panel(scroller_windows[i], scroller_panels[i]));

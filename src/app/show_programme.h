@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/intro_schedule.h"
+
 // Everything a show file says: the loop, its layers and the ending, as plain values. Windows are in the
 // normalised time of their clock (0 the loop's or the ending's start, 1 its end), both ends included;
 // positions are frame pixels; colours 0x00RRGGBB. Pictures are file names in the data folder.
@@ -108,7 +110,7 @@ struct show_layer {
 };
 
 struct show_ending {
-    double seconds = 16.0;
+    double seconds = ending_seconds;
     std::vector<show_arrival> tiles;
     std::vector<int32_t> tile_order;  // indices into tiles, the order they are drawn in
     std::vector<show_word> words;
@@ -116,7 +118,7 @@ struct show_ending {
 };
 
 struct show_programme {
-    double loop_seconds = 90.0;
+    double loop_seconds = ::loop_seconds;
     std::string module = "modulo.xm";
     std::string scene = "marelo";  // base name of the scene files
     int32_t scene_repeats = 6;     // the scene's animation plays this many times a loop

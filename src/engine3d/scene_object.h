@@ -10,8 +10,7 @@
 #include "engine3d/face3d.h"
 #include "engine3d/flare_quad.h"
 #include "engine3d/matrix3D.h"
-#include "engine3d/vector_track.h"
-#include "engine3d/rotation_track.h"
+#include "engine3d/scene_node.h"
 #include "engine3d/skin_pose.h"
 #include "engine3d/vector3D.h"
 #include "engine3d/vertex3d.h"
@@ -57,8 +56,9 @@ constexpr float SKIN_END_WEIGHT = -1e10f;
 // Anything placed in a scene. The loader creates the object of the right kind and fills the raw
 // data (vertices, faces with vertex pointers and mapping indices, mapping coordinates, smoothing
 // masks, tracks, pivot, parent name); the scene player links it, prepares it once and then draws it
-// every frame. Arrays are sized at load or preparation time and never grow afterwards.
-class scene_object {
+// every frame. Arrays are sized at load or preparation time and never grow afterwards. Its rotation
+// keys are relative unless the object is a bone.
+class scene_object : public scene_node {
 public:
     explicit scene_object(object_kind k);
     virtual ~scene_object();
@@ -99,10 +99,6 @@ public:
     scene_object* skin_owner = nullptr;      // a bone: the mesh whose skin uses it
     skin_pose skin;                          // readied by bind_skin when the mesh has weighted links
 
-    vector_track pos_track;
-    rotation_track rot_track;  // relative keys unless the object is a bone
-    vector_track scale_track;
-
     vector3D pivot{};
 
     texture* flare_texture = nullptr;  // dummies only
@@ -118,17 +114,9 @@ public:
 
     material* default_material = nullptr;
 
-    matrix3D world{};
-    matrix3D rotation{};
-    matrix3D inverse_rotation{};
-
-    vector3D position{};        // animated position; the world position after update_transform
-    vector3D local_position{};  // position before the parent's transform (see update_transform)
-
     std::string name;
 
     float bounding_radius = -1.0f;  // object space; -1 without vertices
-    vector3D accumulated_scale{1.0f, 1.0f, 1.0f};
     vector3D bounding_centre{};
     vector3D box_min{};
     vector3D box_max{};

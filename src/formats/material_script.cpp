@@ -5,6 +5,7 @@
 
 #include "engine3d/scene_player.h"
 #include "raster/material.h"
+#include "formats/material_blocks.h"
 #include "formats/script_reader.h"
 #include "formats/script_textures.h"
 
@@ -69,12 +70,12 @@ load_failure apply_setting(scene_player& scene, const char* path, material& m, c
         set_mix(m.lightmixtype, value,
                 {{"ADD", MIX_ADD}, {"SUB", MIX_SUB}, {"BLEND50", MIX_BLEND50}, {"NONE", MIX_LIGHT_NONE},
                  {"BLEND3DS", MIX_BLEND3DS}});
-    } else if (key == "texture") {
+    } else if (key == TEXTURE_KEY) {
         texture& slot = next_slot(scene, textures_used);
         m.texture = &slot;
         m.flags |= MATERIAL_TEXTURED;
         return load_script_picture(slot, path, value, kOwner, "QXM script loader error: Texture file not found!");
-    } else if (key == "envmap") {
+    } else if (key == ENVMAP_KEY) {
         texture& slot = next_slot(scene, textures_used);
         m.envmap = &slot;
         m.flags |= MATERIAL_ENVMAPPED;
@@ -84,18 +85,6 @@ load_failure apply_setting(scene_player& scene, const char* path, material& m, c
 }
 
 }  // namespace
-
-material_block_count count_material_blocks(std::string_view text) {
-    material_block_count count;
-    for_each_block(text, [&](const script_token& word, int pos) {
-        if (!(word == "material")) return;
-        ++count.materials;
-        for_each_setting(text, pos, [&](const script_token& key, int) {
-            if (key == "texture" || key == "envmap") ++count.slots;
-        });
-    });
-    return count;
-}
 
 load_failure run_material_script(std::string_view text, const char* path, scene_player& scene) {
     const material_block_count count = count_material_blocks(text);
@@ -108,17 +97,16 @@ load_failure run_material_script(std::string_view text, const char* path, scene_
 
     int textures_used = 0;
     load_failure failure;
-    for_each_block(text, [&](const script_token& word, int pos) {
-        if (failure.failed() || !(word == "material")) return;
-        material& m = scene.materials[static_cast<std::size_t>(scene.material_count)];
-        const script_token name = read_quoted(text, pos);
+    for_each_material_block(text, [&](const script_token& name, int pos) {
+        if (failure.failed()) return;
         if (name.truncated) {
             failure = cut_token_failure(kOwner, path);
             return;
         }
+        material& m = scene.materials[static_cast<std::size_t>(scene.material_count)];
         m.name = name.view();
-        for_each_setting(text, pos, [&](const script_token& key, int at) {
-            if (!failure.failed()) failure = apply_setting(scene, path, m, key, read_quoted(text, at), textures_used);
+        for_each_material_setting(text, pos, [&](const script_token& key, const script_token& value) {
+            if (!failure.failed()) failure = apply_setting(scene, path, m, key, value, textures_used);
         });
         ++scene.material_count;
     });

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstddef>
 #include <string_view>
 
 #include "base/load_failure.h"
@@ -10,14 +9,6 @@ class scene_player;
 // and textures. Picture names are relative to the script's folder unless absolute. Replaces any
 // materials and textures the scene had. Returns the first failure.
 load_failure load_material_script(const char* path, scene_player& scene);
-
-// The first pass of a material script, the engine's or the ray tracer's: its "material" blocks, and the
-// "texture" and "envmap" settings inside them, each of which takes a texture slot.
-struct material_block_count {
-    std::size_t materials = 0;
-    std::size_t slots = 0;
-};
-material_block_count count_material_blocks(std::string_view text);
 
 // The same on a cleaned script text, path naming the script (its folder holds the pictures).
 load_failure run_material_script(std::string_view text, const char* path, scene_player& scene);

@@ -22,18 +22,17 @@
 #include "formats/q3d_camera_chunk.h"
 #include "formats/q3d_chunk_walk.h"
 #include "formats/q3d_chunks.h"
+#include "formats/q3d_common_chunks.h"
 #include "formats/q3d_modifier_chunks.h"
 #include "formats/q3d_particle_chunks.h"
 #include "formats/q3d_patch_chunks.h"
 #include "formats/q3d_payload.h"
 #include "formats/q3d_tracks.h"
+#include "formats/scene_file_path.h"
 #include "raster/rasterizer.h"
 
 namespace {
 
-// Base path + extension + NUL. The program finds its Data folder from its own absolute location, so the
-// limit is the system's path length rather than a short fixed buffer.
-constexpr std::size_t kPathCapacity = 4096;
 constexpr float kLightScale = 16646144.0f;  // 254 * 65536: full intensity in 16.16
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kSkinEndWeight = -10000000000.0f;
@@ -56,8 +55,6 @@ private:
     scene_object* object(std::string_view name) const;
     scene_object* mesh(std::string_view name) const;
     patch_object* patch(std::string_view name) const;
-    scene_camera* camera(std::string_view name) const;
-    omni_light* light(std::string_view name) const;
     int material_index(std::string_view name) const;
     material* material_named(std::string_view name) const;
     std::string_view material_name(int32_t id) const;
@@ -102,18 +99,6 @@ scene_object* q3d_loader::mesh(std::string_view name) const {
 patch_object* q3d_loader::patch(std::string_view name) const {
     scene_object* o = object(name);
     return o && o->kind == OBJECT_PATCH ? static_cast<patch_object*>(o) : nullptr;
-}
-
-scene_camera* q3d_loader::camera(std::string_view name) const {
-    for (scene_camera& c : scene_.cameras)
-        if (c.name == name) return &c;
-    return nullptr;
-}
-
-omni_light* q3d_loader::light(std::string_view name) const {
-    for (omni_light& l : scene_.lights)
-        if (l.name == name) return &l;
-    return nullptr;
 }
 
 int q3d_loader::material_index(std::string_view name) const {
@@ -302,13 +287,9 @@ void q3d_loader::read_skin(scene_object& m, q3d_payload& in) {
 
 bool q3d_loader::apply(int32_t type, std::string_view name, q3d_payload& in) {
     switch (type) {
-    case Q3D_FRAME_RANGE: {
-        int64_t first = in.i32(), last = in.i32();
-        if (last < first) q3d_fail(in.where() + ": the frame range ends before it starts");
-        if (last - first + 1 > INT32_MAX) q3d_fail(in.where() + ": the frame range is too long");
-        scene_.frame_count = static_cast<int32_t>(last - first + 1);
+    case Q3D_FRAME_RANGE:
+        scene_.frame_count = read_frame_range(in);
         return false;
-    }
     case Q3D_MESH:
         read_mesh_object(name, in);
         return false;
@@ -367,40 +348,23 @@ bool q3d_loader::apply(int32_t type, std::string_view name, q3d_payload& in) {
         return false;
     }
 
+    if (is_node_track_chunk(type)) {
+        if (scene_object* o = object(name)) read_node_track(type, *o, o->kind == OBJECT_BONE ? 1 : TRACK_RELATIVE, in);
+        return false;
+    }
+    if (is_camera_track_chunk(type)) {
+        if (scene_camera* c = find_named(scene_.cameras, name)) read_camera_track(type, *c, in);
+        return false;
+    }
+    if (is_light_track_chunk(type)) {
+        if (omni_light* l = find_named(scene_.lights, name)) read_light_track(type, *l, in);
+        return false;
+    }
+
     switch (type) {
     case Q3D_PATCH_VERTEX_TRACK:
     case Q3D_PATCH_HANDLE_TRACK:
         if (patch_object* p = patch(name)) read_patch_point_track(type, *p, in);
-        break;
-    case Q3D_OBJECT_POSITION_TRACK:
-        if (scene_object* o = object(name)) read_vector_track(in, o->pos_track);
-        break;
-    case Q3D_OBJECT_SCALE_TRACK:
-        if (scene_object* o = object(name)) read_vector_track(in, o->scale_track);
-        break;
-    case Q3D_OBJECT_ROTATION_TRACK:
-        if (scene_object* o = object(name)) {
-            o->rot_track.flags = o->kind == OBJECT_BONE ? 1 : TRACK_RELATIVE;
-            read_rotation_track(in, o->rot_track);
-        }
-        break;
-    case Q3D_CAMERA_FOV_TRACK:
-        if (scene_camera* c = camera(name)) read_float_track(in, c->fov_track, 1.0f);
-        break;
-    case Q3D_CAMERA_ROLL_TRACK:
-        if (scene_camera* c = camera(name)) read_float_track(in, c->roll_track, -1.0f);
-        break;
-    case Q3D_CAMERA_POSITION_TRACK:
-        if (scene_camera* c = camera(name)) read_vector_track(in, c->position_track);
-        break;
-    case Q3D_CAMERA_TARGET_TRACK:
-        if (scene_camera* c = camera(name)) read_vector_track(in, c->target_track);
-        break;
-    case Q3D_LIGHT_COLOUR_TRACK:
-        if (omni_light* l = light(name)) read_vector_track(in, l->colour_track);
-        break;
-    case Q3D_LIGHT_POSITION_TRACK:
-        if (omni_light* l = light(name)) read_vector_track(in, l->position_track);
         break;
     case Q3D_MATERIAL_TRACK: {
         int i = material_index(name);
@@ -456,24 +420,18 @@ bool file_exists(const char* path) {
     return true;
 }
 
-// A path that does not fit the loader's buffer is no path: empty.
-std::string scene_path(const char* base, const char* extension) {
-    std::string path = std::string(base) + extension;
-    return path.size() + 1 > kPathCapacity ? std::string() : path;
-}
-
 }  // namespace
 
 load_report load_scene(scene_player& scene, const char* base_path) {
     load_report report;
-    const std::string qxm = scene_path(base_path, ".QXM");
-    const std::string q3d = scene_path(base_path, ".Q3D");
-    const std::string qxl = scene_path(base_path, ".QXL");
-    const std::string qxd = scene_path(base_path, ".QXD");
-    const std::string qxo = scene_path(base_path, ".QXO");
-    const std::string qxp = scene_path(base_path, ".QXP");
+    const std::string qxm = scene_file_path(base_path, ".QXM");
+    const std::string q3d = scene_file_path(base_path, ".Q3D");
+    const std::string qxl = scene_file_path(base_path, ".QXL");
+    const std::string qxd = scene_file_path(base_path, ".QXD");
+    const std::string qxo = scene_file_path(base_path, ".QXO");
+    const std::string qxp = scene_file_path(base_path, ".QXP");
     if (qxm.empty() || q3d.empty() || qxl.empty() || qxd.empty() || qxo.empty() || qxp.empty()) {
-        report.add({"load_scene: path too long (at most " + std::to_string(kPathCapacity - 1) +
+        report.add({"load_scene: path too long (at most " + std::to_string(SCENE_PATH_CAPACITY - 1) +
                     " characters): " + base_path});
         return report;
     }

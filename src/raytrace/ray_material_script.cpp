@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "formats/material_script.h"
+#include "formats/material_blocks.h"
 #include "formats/q3d_payload.h"
 #include "formats/script_reader.h"
 #include "raytrace/ray_scene.h"
@@ -60,7 +60,7 @@ void apply_setting(ray_material& m, const script_token& key, const script_token&
     else if (key == "trasparency") {
         m.trasparency = level(value);
         m.flags |= RAY_MATERIAL_TRANSPARENT;
-    } else if (key == "texture") {
+    } else if (key == TEXTURE_KEY) {
         m.map = slots.take(value);
         m.flags |= RAY_MATERIAL_TEXTURED;
     }
@@ -79,12 +79,11 @@ load_failure apply_ray_material_script(ray_scene& scene, std::string_view text, 
     try {
         texture_slots taken(scene, load_picture);
         std::size_t next = 0;
-        for_each_block(text, [&](const script_token& word, int pos) {
-            if (!(word == "material")) return;
+        for_each_material_block(text, [&](const script_token& name, int pos) {
             ray_material& m = scene.materials[next++];
-            m.name = whole(read_quoted(text, pos)).view();
-            for_each_setting(text, pos, [&](const script_token& key, int at) {
-                apply_setting(m, key, read_quoted(text, at), taken);
+            m.name = whole(name).view();
+            for_each_material_setting(text, pos, [&](const script_token& key, const script_token& value) {
+                apply_setting(m, key, value, taken);
             });
         });
     } catch (const q3d_error& e) {

@@ -1,55 +1,10 @@
 #include "raytrace/ray_object.h"
 
-#include "engine3d/quaternion.h"
+#include "engine3d/matrix3D.h"
 
-ray_object::ray_object() {
-    matrix_identity(world);
-    matrix_identity(rotation);
-    matrix_identity(inverse_rotation);
-}
+void ray_object::prepare_tracks() { prepare_node_tracks(*this, parent != nullptr || child_count != 0); }
 
-void ray_object::prepare_tracks() {
-    pos_track.prepare();
-    rot_track.prepare();
-    scale_track.prepare();
-    if (parent == nullptr && child_count == 0) pos_track.collapse_single_key(local_position);
-}
-
-void ray_object::animate_transform(float f) {
-    matrix_identity(rotation);
-    if (rot_track.count > 0) {
-        quaternion q{0.0f, 0.0f, 0.0f, 1.0f};
-        rot_track.evaluate(f, q);
-        quaternion_to_matrix(rotation, q);
-    }
-    matrix3D scale;
-    matrix_identity(scale);
-    accumulated_scale = {1.0f, 1.0f, 1.0f};
-    if (scale_track.count > 0) {
-        vector3D s{1.0f, 1.0f, 1.0f};
-        scale_track.evaluate(f, s);
-        matrix_scaling(scale, s.x, s.y, s.z);
-        accumulated_scale = s;
-    }
-    if (pos_track.count > 0) pos_track.evaluate(f, local_position);
-
-    matrix3D translation;
-    matrix_translation(translation, local_position);
-    matrix_multiply(world, scale, rotation);
-    matrix_multiply(world, translation, world);
-    // The local position is kept apart from the world one, so a linked shape without position keys is
-    // not carried further by its parent on every frame.
-    position = local_position;
-    if (parent != nullptr) {
-        matrix_multiply_rotation(rotation, parent->rotation, rotation);
-        matrix_multiply(world, parent->world, world);
-        matrix_transform_point(position, parent->world, local_position);
-        accumulated_scale.x *= parent->accumulated_scale.x;
-        accumulated_scale.y *= parent->accumulated_scale.y;
-        accumulated_scale.z *= parent->accumulated_scale.z;
-    }
-    matrix_transpose(inverse_rotation, rotation);
-}
+void ray_object::animate_transform(float f) { update_node_transform(*this, f, node_scaling::parent_axes, parent); }
 
 int32_t ray_object::box_hull(vector3D* corners, const vector3D& h) const {
     for (int32_t k = 0; k < 8; ++k) {

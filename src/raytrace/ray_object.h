@@ -2,10 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine3d/matrix3D.h"
-#include "engine3d/rotation_track.h"
+#include "engine3d/scene_node.h"
 #include "engine3d/vector3D.h"
-#include "engine3d/vector_track.h"
 #include "raytrace/ray.h"
 
 struct ray_material;
@@ -13,13 +11,14 @@ struct ray_material;
 // Every intersection ignores hits nearer than this, so a ray leaving a surface does not hit it again.
 constexpr float RAY_MIN_DISTANCE = 1.0f;
 
-// A shape of a ray-traced scene, placed by keyframe tracks. The loader fills the tracks, the position,
-// the names and the material; the scene links the parent, prepares each shape once, animates them every
-// frame (parents first when they come first) and then traces rays against them. Between animate calls
-// a shape is only read, so any number of threads may trace against it.
-class ray_object {
+// A shape of a ray-traced scene, placed as a scene node (relative rotation keys, the scale after the
+// rotation). The loader fills the tracks, the position, the names and the material; the scene links the
+// parent, prepares each shape once, animates them every frame (parents first when they come first) and
+// then traces rays against them. Between animate calls a shape is only read, so any number of threads
+// may trace against it.
+class ray_object : public scene_node {
 public:
-    ray_object();
+    ray_object() = default;
     virtual ~ray_object() = default;
     ray_object(const ray_object&) = delete;
     ray_object& operator=(const ray_object&) = delete;
@@ -39,20 +38,11 @@ public:
     virtual int32_t hull(vector3D* /*corners*/) const { return 0; }
 
     ray_material* material = nullptr;
-    vector_track pos_track;
-    rotation_track rot_track;  // always relative keys
-    vector_track scale_track;
     vector3D pivot{};
     std::string parent_name;  // empty when none
     ray_object* parent = nullptr;
     int32_t child_count = 0;
-    matrix3D world{};
-    matrix3D rotation{};          // R
-    matrix3D inverse_rotation{};  // Rᵀ
-    vector3D position{};          // world position after animate
-    vector3D local_position{};    // the file's or the track's position, before the parent's transform
     std::string name;
-    vector3D accumulated_scale{1.0f, 1.0f, 1.0f};
 
 protected:
     // The hull corners of a box of half extents h in the shape's frame.

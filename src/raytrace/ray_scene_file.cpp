@@ -9,8 +9,9 @@
 #include "formats/q3d_camera_chunk.h"
 #include "formats/q3d_chunk_walk.h"
 #include "formats/q3d_chunks.h"
+#include "formats/q3d_common_chunks.h"
 #include "formats/q3d_payload.h"
-#include "formats/q3d_tracks.h"
+#include "formats/scene_file_path.h"
 #include "formats/script_reader.h"
 #include "raytrace/ray_box.h"
 #include "raytrace/ray_chunks.h"
@@ -22,9 +23,6 @@
 
 namespace {
 
-constexpr std::string_view kNoObject = "$$$DUMMY";
-constexpr std::size_t kPathCapacity = 4096;  // base path + extension + NUL
-
 // The loader's view of the scene while one file is walked.
 class ray_loader {
 public:
@@ -35,8 +33,6 @@ public:
 
 private:
     ray_object* object(std::string_view name) const;
-    scene_camera* camera(std::string_view name) const;
-    omni_light* light(std::string_view name) const;
     ray_material* material(std::string_view name) const;
 
     void read_shape(int32_t type, std::string_view name, q3d_payload& in);
@@ -48,29 +44,13 @@ private:
 };
 
 ray_object* ray_loader::object(std::string_view name) const {
-    if (name == kNoObject) return nullptr;
+    if (name == Q3D_NO_OBJECT) return nullptr;
     for (const std::unique_ptr<ray_object>& o : scene_.objects)
         if (o->name == name) return o.get();
     return nullptr;
 }
 
-scene_camera* ray_loader::camera(std::string_view name) const {
-    for (scene_camera& c : scene_.cameras)
-        if (c.name == name) return &c;
-    return nullptr;
-}
-
-omni_light* ray_loader::light(std::string_view name) const {
-    for (omni_light& l : scene_.lights)
-        if (l.name == name) return &l;
-    return nullptr;
-}
-
-ray_material* ray_loader::material(std::string_view name) const {
-    for (ray_material& m : scene_.materials)
-        if (m.name == name) return &m;
-    return nullptr;
-}
+ray_material* ray_loader::material(std::string_view name) const { return find_named(scene_.materials, name); }
 
 void ray_loader::read_shape(int32_t type, std::string_view name, q3d_payload& in) {
     if (scene_.objects.size() >= static_cast<std::size_t>(RAY_MAX_OBJECTS))
@@ -137,13 +117,7 @@ void ray_loader::read_material_ids(q3d_payload& in) {
 
 bool ray_loader::apply(int32_t type, std::string_view name, q3d_payload& in) {
     switch (type) {
-    case Q3D_FRAME_RANGE: {
-        const int64_t first = in.i32(), last = in.i32();
-        if (last < first) q3d_fail(in.where() + ": the frame range ends before it starts");
-        if (last - first + 1 > INT32_MAX) q3d_fail(in.where() + ": the frame range is too long");
-        scene_.frame_count = static_cast<int32_t>(last - first + 1);
-        break;
-    }
+    case Q3D_FRAME_RANGE: scene_.frame_count = read_frame_range(in); break;
     case RAY_SPHERE:
     case RAY_BOX:
     case RAY_RECTANGLE: read_shape(type, name, in); break;
@@ -151,37 +125,14 @@ bool ray_loader::apply(int32_t type, std::string_view name, q3d_payload& in) {
     case Q3D_LIGHT: read_light(name, in); break;
     case Q3D_MATERIAL_IDS: read_material_ids(in); break;
     case Q3D_END: return in.i32() != 0;
-    case Q3D_OBJECT_POSITION_TRACK:
-        if (ray_object* o = object(name)) read_vector_track(in, o->pos_track);
-        break;
-    case Q3D_OBJECT_ROTATION_TRACK:
-        if (ray_object* o = object(name)) {
-            o->rot_track.flags = TRACK_RELATIVE;
-            read_rotation_track(in, o->rot_track);
-        }
-        break;
-    case Q3D_OBJECT_SCALE_TRACK:
-        if (ray_object* o = object(name)) read_vector_track(in, o->scale_track);
-        break;
-    case Q3D_CAMERA_FOV_TRACK:
-        if (scene_camera* c = camera(name)) read_float_track(in, c->fov_track, 1.0f);
-        break;
-    case Q3D_CAMERA_ROLL_TRACK:
-        if (scene_camera* c = camera(name)) read_float_track(in, c->roll_track, -1.0f);
-        break;
-    case Q3D_CAMERA_POSITION_TRACK:
-        if (scene_camera* c = camera(name)) read_vector_track(in, c->position_track);
-        break;
-    case Q3D_CAMERA_TARGET_TRACK:
-        if (scene_camera* c = camera(name)) read_vector_track(in, c->target_track);
-        break;
-    case Q3D_LIGHT_COLOUR_TRACK:
-        if (omni_light* l = light(name)) read_vector_track(in, l->colour_track);
-        break;
-    case Q3D_LIGHT_POSITION_TRACK:
-        if (omni_light* l = light(name)) read_vector_track(in, l->position_track);
-        break;
     default:
+        if (is_node_track_chunk(type)) {
+            if (ray_object* o = object(name)) read_node_track(type, *o, TRACK_RELATIVE, in);
+        } else if (is_camera_track_chunk(type)) {
+            if (scene_camera* c = find_named(scene_.cameras, name)) read_camera_track(type, *c, in);
+        } else if (is_light_track_chunk(type)) {
+            if (omni_light* l = find_named(scene_.lights, name)) read_light_track(type, *l, in);
+        }
         break;  // every other type is skipped by its size
     }
     return false;
@@ -192,12 +143,6 @@ bool file_exists(const std::string& path) {
     if (!file) return false;
     std::fclose(file);
     return true;
-}
-
-// A path that does not fit the loader's buffer is no path: empty.
-std::string scene_path(const char* base, const char* extension) {
-    std::string path = std::string(base) + extension;
-    return path.size() + 1 > kPathCapacity ? std::string() : path;
 }
 
 // Reads a script beside the scene and runs it.
@@ -227,11 +172,11 @@ std::string walk_ray_chunks(ray_scene& scene, std::span<const uint8_t> data) {
 
 load_report load_ray_scene(ray_scene& scene, const char* base_path) {
     load_report report;
-    const std::string qxm = scene_path(base_path, ".QXM");
-    const std::string ray = scene_path(base_path, ".RAY");
-    const std::string qxl = scene_path(base_path, ".QXL");
+    const std::string qxm = scene_file_path(base_path, ".QXM");
+    const std::string ray = scene_file_path(base_path, ".RAY");
+    const std::string qxl = scene_file_path(base_path, ".QXL");
     if (qxm.empty() || ray.empty() || qxl.empty()) {
-        report.add({"load_ray_scene: path too long (at most " + std::to_string(kPathCapacity - 1) +
+        report.add({"load_ray_scene: path too long (at most " + std::to_string(SCENE_PATH_CAPACITY - 1) +
                     " characters): " + base_path});
         return report;
     }

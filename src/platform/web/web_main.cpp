@@ -13,6 +13,7 @@
 #include "app/headless_platform.h"
 #include "app/headless_run.h"
 #include "app/intro.h"
+#include "app/intro_schedule.h"
 #include "base/fatal_error.h"
 #include "display/imagebuffer.h"
 #include "platform/web/canvas.h"
@@ -162,7 +163,7 @@ EMSCRIPTEN_KEEPALIVE int web_hold(web_page* page, double at, double ending_at) {
 EMSCRIPTEN_KEEPALIVE void web_bench(web_page* page) {
     page->load_simulated(true, [page](const imagebuffer& frame, int64_t) { page->bench_frame = &frame; });
     page->bench = std::make_unique<headless_run>(*page->simulated, *page->simulated_show, headless_run::no_ending);
-    page->bench_last = last_frame_by(90.0, simulated_fps);
+    page->bench_last = last_frame_by(loop_seconds, simulated_fps);
     page->bench_ms = 0;
     emscripten_set_main_loop_arg(&bench_turn, page, 0, 0);
 }

@@ -69,7 +69,7 @@ TEST(jpeg_reader, GreyIsOneBytePerPixel) {
     expect_near(t.data[60 + 64 * 7], 200, 60);
 }
 
-TEST(jpeg_readerDeathTest, LibraryErrorsEndThroughTheLogWithTheLibrarysMessage) {
+TEST(jpeg_reader, LibraryErrorsFailLoggedWithTheLibrarysMessage) {
     const std::string folder = test_folder();
     write_jpeg(folder + "/whole.jpg", 32, 32, 3, quadrant_rgb());
     std::vector<uint8_t> bytes = read_file(folder + "/whole.jpg");

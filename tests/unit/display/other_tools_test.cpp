@@ -195,7 +195,7 @@ TEST(other_tools, PcxPicturesOfOneAndThreePlanes) {
     }
 }
 
-TEST(other_toolsDeathTest, PngWithAlphaStopsWithTheReadersMessage) {
+TEST(other_tools, PngWithAlphaFailsWithTheReadersMessage) {
     const std::string folder = test_folder();
     const std::string path = folder + "/rgba.png";
     convert(source(folder, 9, 6, true) + " -transparent blue png32:" + path);

@@ -112,7 +112,7 @@ TEST(pcx_reader, RowsOfAnyWidthDecode) {
     EXPECT_EQ(t.pixels[2 * width - 1], 0x010305u);
 }
 
-TEST(pcx_readerDeathTest, MalformedFilesStopWithAClearMessage) {
+TEST(pcx_reader, MalformedFilesFailWithAClearMessage) {
     const std::string folder = test_folder();
     std::vector<uint8_t> wide = concat(pcx_header(0, 0, 4095, 0, 3), {});
     for (int i = 0; i < 3 * 4095 / 63; ++i) wide.insert(wide.end(), {0xFF, 1});  // 63-byte runs, a few short

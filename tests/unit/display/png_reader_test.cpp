@@ -129,7 +129,7 @@ TEST(png_reader, DepthsOtherThanEightAreReadAtEightBits) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(t.data[i], want[i]) << i;
 }
 
-TEST(png_readerDeathTest, UnsupportedOrBrokenFilesAreFatal) {
+TEST(png_reader, UnsupportedOrBrokenFilesFail) {
     const std::string folder = test_folder();
     write_png(folder + "/rgba.png", 1, 1, {1, 2, 3, 4}, {.colour_type = 6});
     write_png(folder + "/greyalpha.png", 1, 1, {1, 2}, {.colour_type = 4});

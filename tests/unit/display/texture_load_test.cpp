@@ -81,7 +81,7 @@ TEST(texture, MissingFileOrNullPathFailsWithTheCallersWordsAndKeepsThePicture) {
     EXPECT_EQ(fresh.count, 0);
 }
 
-TEST(textureDeathTest, PathsWithoutExtensionOrWithAnUnknownOneAreFatal) {
+TEST(texture, PathsWithoutExtensionOrWithAnUnknownOneFail) {
     const std::string folder = test_folder();
     struct { std::string path, message; } cases[] = {
         {"picture", "texture::load error: picture file has no extention! (only .PNG, .JPG, .PCX are valid)"},

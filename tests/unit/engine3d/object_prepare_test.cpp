@@ -180,7 +180,7 @@ TEST(MeshPrepare, NoVerticesMeansRadiusMinusOne) {
     EXPECT_FLOAT_EQ(o.bounding_radius, -1.0f);
 }
 
-TEST(MeshPrepareDeath, MissingVertexIsFatal) {
+TEST(MeshPrepare, MissingVertexFails) {
     std::vector<material> mats(1);
     mesh_object o;
     build_mesh(o, {{0, 1, 0}, {0, 0, 0}, {1, 0, 0}}, {{0, 1, 2, 0}}, mats);

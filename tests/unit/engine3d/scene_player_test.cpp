@@ -234,7 +234,7 @@ TEST_F(player, WithoutCameraNothingIsDrawn) {
     EXPECT_EQ(scene.camera, nullptr);
 }
 
-TEST(PlayerDeath, InitWithoutTargetIsFatal) {
+TEST(scene_player, InitWithoutTargetFails) {
     scene_player scene;
     draw_context context;
     EXPECT_TRUE(fails_with(scene.init(context), "scene_player: init\\(\\) error: imagebuffer not assigned"));

@@ -216,7 +216,7 @@ TEST(TextScroller2D, LongTextIsCutTo55Characters) {
     EXPECT_EQ(s.line_at(1).length, 0);
 }
 
-TEST(TextScroller2DDeathTest, FatalErrors) {
+TEST(TextScroller2D, FailuresAreReturned) {
     TextScroller2D s;
     EXPECT_EQ(s.set_height_parameters(40, 40, 0, 0, 3, 4, 0.1f).message, "TextScroller2D:set_height_parameters, 0 virtual height!");
     EXPECT_EQ(s.init().message, "TextScroller2D: init() error: imagebuffer not assigned");

@@ -98,7 +98,7 @@ TEST(bump2D, SlopesShiftAndClampTheLookup) {
     }
 }
 
-TEST(bump2DDeathTest, InitRefusesMismatchedMaps) {
+TEST(bump2D, InitRefusesMismatchedMaps) {
     auto run = [](int hw, int hh, int lw, int lh, bool with_target) {
         imagebuffer target(64, 120), heights(hw, hh);
         bump2D b;
@@ -117,7 +117,7 @@ TEST(bump2DDeathTest, InitRefusesMismatchedMaps) {
     EXPECT_TRUE(fails_with(run(64, 120, 64, 120, false), "bump2D: init\\(\\) error: imagebuffer not assigned"));
 }
 
-TEST(bump2DDeathTest, InitRefusesTargetsItCannotLight) {
+TEST(bump2D, InitRefusesTargetsItCannotLight) {
     auto run = [](int w, int h, bool height_is_target) {
         imagebuffer target(w, h), heights(w, h);
         bump2D b;
@@ -130,7 +130,7 @@ TEST(bump2DDeathTest, InitRefusesTargetsItCannotLight) {
     EXPECT_TRUE(fails_with(run(16385, 2, false), "bump2D: .*wider or taller than 16384"));
 }
 
-TEST(bump2DDeathTest, MissingFilesAreFatal) {
+TEST(bump2D, MissingFilesFail) {
     bump2D b;
     EXPECT_TRUE(fails_with(b.load_lightmap("no/such/light.jpg"), "bump2D: lightmap file not found!"));
     EXPECT_TRUE(fails_with(b.load_heightmap("no/such/height.png"), "bump2D: heightmap file not found!"));

@@ -122,12 +122,12 @@ TEST(quadro2D, PicturesThatDoNotFitAreClipped) {
     }
 }
 
-TEST(quadro2DDeathTest, InitWithoutTargetIsFatal) {
+TEST(quadro2D, InitWithoutTargetFails) {
     quadro2D q;
     EXPECT_TRUE(fails_with(q.init(), "quadro2D: init\\(\\) error: imagebuffer not assigned"));
 }
 
-TEST(quadro2DDeathTest, MissingPictureIsFatal) {
+TEST(quadro2D, MissingPictureFails) {
     quadro2D q;
     EXPECT_TRUE(fails_with(q.set_parameteres("no/such/picture.png", 1, 1, 45, 8, 0.1f, 0), "quadro2D set_parameteres: picture file not found!"));
 }
