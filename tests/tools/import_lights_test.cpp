@@ -2,6 +2,7 @@
 // scene that brings none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -40,20 +41,36 @@ TEST(q3d_import_lights, DirectionalAndSpotLightsBecomePointLightsNamedInWarnings
 }
 
 TEST(scene_render, ASceneWithoutLightOrCameraIsDrawnShaded) {
-    scratch_folder folder;
-    gltf_writer model;
-    const int paint = model.material(colour_material("Paint", 0.8f, 0.8f, 0.8f));
-    model.save(folder / "cube.gltf", {model.add_node({.name = "Cube", .mesh = add_cube_mesh(model, "cube", 1.0f, {paint, paint, paint, paint, paint, paint})})});
-    ASSERT_EQ(run_program(Q3D_IMPORT, folder / "cube.gltf" + " -o " + folder / "cube").status, 0);
-    const std::string png = folder / "frame.png";
-    const run_result render = run_program(CARNIVAL_RENDER, "--scene " + folder / "cube" + " --at 0 -o " + png);
-    ASSERT_EQ(render.status, 0) << render.output;
-    texture frame;
-    ASSERT_EQ(frame.load(png.c_str(), 2, "missing").message, "");
-    // Unlit, the one-colour cube would be a flat silhouette of one colour; lit from the framing camera
-    // its three visible sides differ, and each darkens away from the light.
-    std::set<uint32_t> colours;
-    for (int32_t p = 0; p < frame.count; ++p) colours.insert(frame.pixels[p] & 0xFFFFFF);
-    colours.erase(0);
-    EXPECT_GT(colours.size(), 8u);
+    // The same cube as it stands, and a hundred times as large under a node that scales it back down,
+    // as a model in centimetres arrives: the engine lights it in its own space.
+    struct sized {
+        float half, scale;
+    };
+    for (const sized& s : {sized{1.0f, 1.0f}, sized{100.0f, 0.01f}}) {
+        SCOPED_TRACE(s.scale);
+        scratch_folder folder;
+        gltf_writer model;
+        const int paint = model.material(colour_material("Paint", 0.8f, 0.8f, 0.8f));
+        const int cube = model.add_node({.name = "Cube", .mesh = add_cube_mesh(model, "cube", s.half, {paint, paint, paint, paint, paint, paint})});
+        gltf_writer::node units{.name = "Units", .children = {cube}};
+        units.scale = std::vector<float>{s.scale, s.scale, s.scale};
+        model.save(folder / "cube.gltf", {model.add_node(units)});
+        ASSERT_EQ(run_program(Q3D_IMPORT, folder / "cube.gltf" + " -o " + folder / "cube").status, 0);
+        const std::string png = folder / "frame.png";
+        const run_result render = run_program(CARNIVAL_RENDER, "--scene " + folder / "cube" + " --at 0 -o " + png);
+        ASSERT_EQ(render.status, 0) << render.output;
+        texture frame;
+        ASSERT_EQ(frame.load(png.c_str(), 2, "missing").message, "");
+        // Unlit, the one-colour cube would be a flat silhouette of one colour; lit from the framing camera
+        // its three visible sides differ, and each darkens away from the light, from near full strength.
+        std::set<uint32_t> colours;
+        uint32_t brightest = 0;
+        for (int32_t p = 0; p < frame.count; ++p) {
+            colours.insert(frame.pixels[p] & 0xFFFFFF);
+            brightest = std::max(brightest, frame.pixels[p] & 0xFF);
+        }
+        colours.erase(0);
+        EXPECT_GT(colours.size(), 8u);
+        EXPECT_GT(brightest, 128u);
+    }
 }

@@ -85,6 +85,20 @@ void follow_camera(omni_light& light, scene_player& scene, double f) {
     scene_camera* camera = scene.select_camera(frame_time);
     if (camera == nullptr) return;
     camera->update(frame_time);
+    // The engine lights a mesh in its own space, where distances are divided by the mesh's scale but
+    // the light's reach is not: a model scaled from centimetres to metres would see the light a
+    // hundred times as far away. The reach is taken in the space of the smallest scale drawn.
+    float smallest_scale = 1.0f;
+    bool scaled = false;
+    for (const auto& o : scene.objects) {
+        if (o->kind != OBJECT_MESH && o->kind != OBJECT_PATCH) continue;
+        o->update_transform(frame_time);
+        const vector3D& s = o->accumulated_scale;
+        const float least = std::min({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+        if (least <= 0.0f) continue;
+        smallest_scale = scaled ? std::min(smallest_scale, least) : least;
+        scaled = true;
+    }
     // Above and to the left of the eye, as a photographer's key light stands, so that sides facing the
     // camera differ; full up to the distance of what the camera looks at, falling off behind it, so
     // that flat sides shade too.
@@ -98,6 +112,7 @@ void follow_camera(omni_light& light, scene_player& scene, double f) {
     vector_scale(right, right, -0.3f * distance);
     vector_add(light.position, camera->position, up);
     vector_add(light.position, light.position, right);
-    light.near_radius = light.far_radius = distance;
-    light.inv_near_radius = light.inv_far_radius = 1.0f / distance;
+    const float reach = distance / smallest_scale;
+    light.near_radius = light.far_radius = reach;
+    light.inv_near_radius = light.inv_far_radius = 1.0f / reach;
 }

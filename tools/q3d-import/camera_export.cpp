@@ -17,6 +17,14 @@ struct camera_pose {
     float roll;
 };
 
+// A LightWave camera looks along its own +z in LightWave's left-handed space. Assimp's LightWave scene
+// reader turns the nodes into its right-handed space, where that is -z, but leaves the camera's look at
+// Assimp's default +z: such a camera would look away from everything it frames.
+aiVector3D look_of(const aiCamera& camera, const import_context& context) {
+    if (context.lightwave_scene && camera.mLookAt == aiVector3D(0.0f, 0.0f, 1.0f)) return {0.0f, 0.0f, -1.0f};
+    return camera.mLookAt;
+}
+
 camera_pose pose_at(const aiCamera& camera, const aiNode& node, const node_motion& motion, const import_context& context,
                     double frame) {
     const model_space& space = context.space;
@@ -25,7 +33,7 @@ camera_pose pose_at(const aiCamera& camera, const aiNode& node, const node_motio
     // A glTF camera sits at its node's origin; Assimp's glTF reader copies the node's translation into
     // the camera's own position as well, which would count it twice.
     const vector3D position = space.point(global * (context.gltf ? aiVector3D() : camera.mPosition));
-    vector3D direction = model_space::direction(turn * camera.mLookAt);
+    vector3D direction = model_space::direction(turn * look_of(camera, context));
     const vector3D up = model_space::direction(turn * camera.mUp);
     vector_normalize(direction);
     // Far enough ahead that the direction survives float rounding at the camera's distance from 0.

@@ -18,6 +18,7 @@ struct import_context {
     std::filesystem::path scene_folder;  // the scene's files and its textures go here
     std::string scene_stem;              // the base path's last part, for texture file names
     bool gltf = false;                   // read from glTF, whose Assimp reader has quirks of its own
+    bool lightwave_scene = false;        // read from a LightWave scene (.lws), another reader with quirks
     std::vector<std::string> warnings;
 
     void warn(std::string text) { warnings.push_back(std::move(text)); }

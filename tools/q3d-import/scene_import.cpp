@@ -110,10 +110,10 @@ void report_animations(import_context& context, const aiAnimation* chosen) {
                          "\" is not carried: no node has that name");
 }
 
-bool is_gltf(const std::string& path) {
+std::string extension_of(const std::string& path) {
     std::string extension = fs::path(path).extension().string();
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension == ".gltf" || extension == ".glb";
+    return extension;
 }
 
 bool write_text(const fs::path& path, const std::string& text, std::string& error) {
@@ -151,7 +151,8 @@ bool import_model(const import_options& options, import_summary& summary, std::s
                            fs::path(options.model).parent_path(),
                            base.parent_path().empty() ? fs::path(".") : base.parent_path(),
                            base.filename().string(),
-                           is_gltf(options.model),
+                           extension_of(options.model) == ".gltf" || extension_of(options.model) == ".glb",
+                           extension_of(options.model) == ".lws",
                            {}};
     const aiAnimation* animation = model->mNumAnimations > 0 ? model->mAnimations[options.animation] : nullptr;
     report_animations(context, animation);
