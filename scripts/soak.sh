@@ -14,30 +14,23 @@ set -uo pipefail
 carnival=$1 data=$2 which=${3:-both}
 WINDOWED_MINUTES=${WINDOWED_MINUTES:-15} PREVIEW_MINUTES=${PREVIEW_MINUTES:-10}
 SAMPLE_SECONDS=${SAMPLE_SECONDS:-30} GROWTH_KB=${GROWTH_KB:-8192}
-T=$(mktemp -d) XPID= APID= HOGS=()
+source "$(dirname "$0")/xvfb.sh"
+T=$(mktemp -d) APID= HOGS=()
 cleanup() {
   [ -n "$APID" ] && kill -KILL -- -"$APID" 2>/dev/null
   for h in "${HOGS[@]}"; do kill "$h" 2>/dev/null; done
-  if [ -n "$XPID" ]; then
-    kill "$XPID" 2>/dev/null
-    for _ in $(seq 50); do kill -0 "$XPID" 2>/dev/null || break; sleep .1; done
-    kill -KILL "$XPID" 2>/dev/null; wait "$XPID" 2>/dev/null
-  fi
+  xvfb_stop
   rm -rf "$T"
 }
 trap cleanup EXIT
 fail() { echo "soak FAILED: $*" >&2; for f in "$T"/out.txt "$T"/err.txt; do [ -s "$f" ] && { echo "--- $f" >&2; tail -n 20 "$f" >&2; }; done; exit 1; }
-wait_for() { local n=$1; shift; for _ in $(seq "$n"); do "$@" && return 0; sleep .05; done; return 1; }
-xwin() { xwininfo -name "$1" 2>/dev/null | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p'; }
-have() { [ -n "$(xwin "$1")" ]; }
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status" 2>/dev/null; }
 cpu_s() { awk -v hz="$(getconf CLK_TCK)" '{ printf "%.1f", ($14 + $15) / hz }' "/proc/$1/stat" 2>/dev/null; }
 
 [ -x "$carnival" ] && [ -f "$data/modulo.xm" ] || fail "usage: soak.sh CARNIVAL DATA_FOLDER [windowed|preview|both]"
 cp -r "$data" "$T/Data" || fail "cannot copy the Data folder"
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$T/dpy" >/dev/null 2>"$T/xvfb.log" & XPID=$!
-wait_for 200 test -s "$T/dpy" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$T/dpy")" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+xvfb_start
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 unset WAYLAND_DISPLAY
 for _ in $(seq "$(nproc)"); do nice -n 19 sh -c 'while :; do :; done' & HOGS+=($!); done
 echo "soak: $(nproc) CPU hogs at nice 19; load average $(cut -d' ' -f1-3 /proc/loadavg)"

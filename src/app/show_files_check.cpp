@@ -48,12 +48,12 @@ std::string size_text(picture_size s) { return std::to_string(s.width) + "x" + s
 
 }  // namespace
 
-std::vector<show_problem> check_show_files(const show_programme& p, const std::string& data_dir, int32_t frame_width,
-                                           int32_t frame_height) {
+std::vector<show_problem> check_show_files(const show_programme& p, const std::string& data_dir, opened_by_load opened,
+                                           int32_t frame_width, int32_t frame_height) {
     std::vector<show_problem> problems;
     checker c(data_dir, problems);
-    c.file(p.module, {}, "the module");
-    c.file(p.scene + ".Q3D", {}, "the scene");
+    if (!opened.module) c.file(p.module, {}, "the module");
+    if (!opened.scene) c.file(p.scene + ".Q3D", {}, "the scene");
 
     int32_t bars_height = 0;
     // A missing bar is allowed: the band then reaches that edge of the frame.

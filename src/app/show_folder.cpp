@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "app/show_default.h"
-#include "app/show_files_check.h"
 #include "base/whole_file.h"
 
-show_folder_reading read_show_folder(const std::string& data_dir, show_programme& programme, bool check_files) {
+show_folder_reading read_show_folder(const std::string& data_dir, show_programme& programme, bool check_files,
+                                     opened_by_load opened) {
     show_folder_reading reading{data_dir + "/" + show_file_name, {}};
     programme = default_programme();
     std::vector<uint8_t> bytes;
@@ -22,6 +22,6 @@ show_folder_reading read_show_folder(const std::string& data_dir, show_programme
             read_show_file(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), programme);
         break;
     }
-    if (check_files && reading.problems.empty()) reading.problems = check_show_files(programme, data_dir);
+    if (check_files && reading.problems.empty()) reading.problems = check_show_files(programme, data_dir, opened);
     return reading;
 }

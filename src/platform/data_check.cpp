@@ -15,7 +15,8 @@ constexpr int32_t check_fps = 60;
 
 void run_data_check(const std::string& dir, bool sound_off) {
     show_programme programme;
-    const show_folder_reading reading = read_show_folder(dir, programme, true);
+    // The load below opens the scene, and the module unless the sound is off, and names what is missing.
+    const show_folder_reading reading = read_show_folder(dir, programme, true, {.module = !sound_off, .scene = true});
     for (const show_problem& problem : reading.problems) std::fprintf(stderr, "%s\n", describe(problem, reading.file).c_str());
     std::size_t problems = reading.problems.size();
     // A show file that reads is loaded all the same, so that the loaders name what its own check cannot

@@ -5,38 +5,22 @@
 # $CARNIVAL_TEST_DIR/trace.txt.
 set -uo pipefail
 scenario=$1 carnival=$2 data=$3 render=${4:-}
-T=$(mktemp -d) XPID= APID= MAIN=$BASHPID
+source "$(dirname "$0")/../../scripts/xvfb.sh"
+T=$(mktemp -d) APID= MAIN=$BASHPID
 cleanup() {
   [ "$BASHPID" = "$MAIN" ] || return  # a failing $(...) ends only itself; its caller exits
   [ -n "$APID" ] && kill -KILL -- -"$APID" 2>/dev/null
-  if [ -n "$XPID" ]; then
-    kill "$XPID" 2>/dev/null
-    for _ in $(seq 50); do kill -0 "$XPID" 2>/dev/null || break; sleep .1; done
-    kill -KILL "$XPID" 2>/dev/null; wait "$XPID" 2>/dev/null
-  fi
+  xvfb_stop
   rm -rf "$T"
 }
 trap cleanup EXIT
 fail() { echo "FAIL [$scenario]: $*" >&2; for f in "$T"/trace.txt "$T"/out.txt "$T"/err.txt "$T"/xvfb.log; do [ -f "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }; done; exit 1; }
-wait_for() { local n=$1; shift; for _ in $(seq "$n"); do "$@" && return 0; sleep .05; done; return 1; }
 traced() { grep -q -- "$1" "$T/trace.txt" 2>/dev/null; }
-xwin() { xwininfo -name "$1" 2>/dev/null | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p'; }
-have() { [ -n "$(xwin "$1")" ]; }
 gone() { ! have "$1"; }
 shot() { xwd -id "$1" -silent | /usr/bin/convert xwd:- "$2"; }
 # Number of pixels that differ by more than the fuzz (a percentage) between two pictures.
 differing() { /usr/bin/compare -metric AE -fuzz "${3:-0}%" "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 
-# Starts Xvfb on a free display and waits until it answers. -noreset: by default the server resets when
-# its last client leaves, and a program connecting during that reset (while xwininfo polls come and go) is
-# turned away.
-start_x() {
-  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$T/dpy" >/dev/null 2>"$T/xvfb.log" & XPID=$!
-  wait_for 200 test -s "$T/dpy" || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n1 "$T/dpy")"
-  wait_for 200 answers || fail "Xvfb does not answer on $DISPLAY"
-}
-answers() { xdpyinfo >/dev/null 2>&1; }
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy CARNIVAL_TEST_DIR=$T
 # Sanitizer builds: what the system libraries keep to the end is not the program's leak (and the count of
 # suppressed reports is not the program's output).
@@ -142,7 +126,7 @@ same_picture() { [ "$(differing "$1" "$2")" = 0 ]; }
 
 case "$scenario" in
 dialog_keyboard_windowed_esc_ending)
-  start_x
+  xvfb_start
   launch "$carnival" --data "$T/Data"
   D=$(dialog_id) || exit 1
   traced 'video driver=x11' || fail "not on the x11 video driver"
@@ -177,7 +161,7 @@ dialog_keyboard_windowed_esc_ending)
   expect_exit 0
   ;;
 dialog_cancel_by_mouse | dialog_cancel_by_escape)
-  start_x
+  xvfb_start
   launch "$carnival" --data "$T/Data"
   D=$(dialog_id) || exit 1
   if [ "$scenario" = dialog_cancel_by_mouse ]; then click_at "$D" 402 178; else xdotool key --window "$D" Escape; fi
@@ -188,7 +172,7 @@ dialog_cancel_by_mouse | dialog_cancel_by_escape)
   [ -s "$T/out.txt" ] && fail "Cancel printed something"
   ;;
 dialog_refusal_then_mouse_ok_and_click_close)
-  start_x
+  xvfb_start
   launch "$carnival" --data "$T/Data"
   D=$(dialog_id) || exit 1
   # Open the mode list and pick its sixth entry, 640x480x32 (rows of 14 pixels below the box at y 94).
@@ -217,7 +201,7 @@ dialog_refusal_then_mouse_ok_and_click_close)
   expect_exit 0
   ;;
 dialog_565_mode_f12_ending)
-  start_x
+  xvfb_start
   launch "$carnival" --data "$T/Data"
   D=$(dialog_id) || exit 1
   # The second 320x240x16 entry is the 5-6-5 one; tick No Sound too.
@@ -236,7 +220,7 @@ dialog_565_mode_f12_ending)
   expect_exit 0
   ;;
 dialog_555_mode_shows_the_show)
-  start_x
+  xvfb_start
   launch "$carnival" --data "$T/Data"
   D=$(dialog_id) || exit 1
   # The first 320x240x16 entry is the 1-5-5-5 one; tick No Sound too.
@@ -252,7 +236,7 @@ dialog_555_mode_shows_the_show)
   expect_exit 0
   ;;
 fullscreen_command_line)
-  start_x
+  xvfb_start
   launch "$carnival" --fullscreen --no-sound --data "$T/Data"
   W=$(main_id) || exit 1
   wait_for 200 traced 'present window=' || fail "nothing presented"
@@ -262,7 +246,7 @@ fullscreen_command_line)
   expect_exit 0
   ;;
 data_beside_the_program)
-  start_x
+  xvfb_start
   mkdir -p "$T/bin" "$T/elsewhere"
   cp "$carnival" "$T/bin/carnival" && mv "$T/Data" "$T/bin/Data" || fail "cannot copy the program"
   cd "$T/elsewhere" || fail "no working folder"
@@ -274,7 +258,7 @@ data_beside_the_program)
   expect_exit 0
   ;;
 missing_module_is_fatal)
-  start_x
+  xvfb_start
   rm "$T/Data/modulo.xm"
   launch "$carnival" --windowed --data "$T/Data"
   dismiss_box "the missing module"
@@ -282,7 +266,7 @@ missing_module_is_fatal)
   grep -q 'QX-Debug: FMOD error: file del modulo non presente' "$T/err.txt" || fail "message not on stderr"
   ;;
 sound_output_that_cannot_open_is_fatal)
-  start_x
+  xvfb_start
   SDL_AUDIODRIVER=no-such-driver launch "$carnival" --windowed --data "$T/Data"
   dismiss_box "the sound failure"
   expect_exit 1
@@ -299,9 +283,19 @@ check_data_lists_every_problem)
   [ "$rc" -eq 1 ] || fail "two broken files: exit status $rc, expected 1"
   grep -qF "QX-Debug: FMOD error: file del modulo non presente ($T/Data/modulo.xm)" "$T/err.txt" || fail "the module is not named"
   grep -qF "QX-Debug: PNG Texture reader: setjmp() failed! ($T/Data/logo_pz.png)" "$T/err.txt" || fail "the logo is not named"
-  # The show file's own check names the missing module too.
-  grep -qF "the module modulo.xm is missing from $T/Data" "$T/err.txt" || fail "the show file's check is not listed"
-  grep -qF "3 problems" "$T/err.txt" || fail "the problems are not counted"
+  grep -qF "2 problems" "$T/err.txt" || fail "the problems are not counted"
+  ;;
+check_data_names_a_missing_module_once)
+  # With the sound on the module's loader names it; with the sound off only the folder's check opens it.
+  rm "$T/Data/modulo.xm"
+  for case in "|QX-Debug: FMOD error: file del modulo non presente ($T/Data/modulo.xm)" \
+              "--no-sound|$T/Data/show.toml: the module modulo.xm is missing from $T/Data"; do
+    "$carnival" --check-data "$T/Data" ${case%%|*} >"$T/out.txt" 2>"$T/err.txt"; rc=$?
+    [ "$rc" -eq 1 ] || fail "'${case%%|*}': exit status $rc, expected 1"
+    [ "$(grep -c . "$T/err.txt")" -eq 2 ] || fail "'${case%%|*}': expected one problem and the count"
+    [ "$(sed -n 1p "$T/err.txt")" = "${case#*|}" ] || fail "'${case%%|*}': the module is not named"
+    [ "$(sed -n 2p "$T/err.txt")" = "$T/Data: 1 problem" ] || fail "'${case%%|*}': the problem is not counted"
+  done
   ;;
 command_line_help_and_errors)
   "$carnival" --help >"$T/out.txt" 2>"$T/err.txt"; rc=$?
@@ -330,7 +324,7 @@ no_display)
   done
   ;;
 preview_seek_pause_step_picture)
-  start_x
+  xvfb_start
   [ -x "$render" ] || fail "no carnival-render given"
   cd "$T" || fail "no working folder"
   launch "$carnival" --preview --at 10 --scale 1 --data "$T/Data"
@@ -398,7 +392,7 @@ preview_seek_pause_step_picture)
   traced '^preview closed$' || fail "no close noted"
   ;;
 preview_reload)
-  start_x
+  xvfb_start
   [ -x "$render" ] || fail "no carnival-render given"
   launch "$carnival" --preview --at 5 --scale 1 --data "$T/Data"
   W=$(preview_id) || exit 1

@@ -132,4 +132,23 @@ TEST(ShowFileCheck, PicturesMissingMisSizedOrOverlappingAreEachReported) {
     EXPECT_NE(report.find("show.toml:40:1: tile 2 (vorla2.png) overlaps tile 1 (vorla1.png)"), std::string::npos) << report;
 }
 
+TEST(ShowFileCheck, AMissingModuleOrSceneIsLeftToTheLoadThatOpensIt) {
+    show_programme p = default_programme();
+    p.module = "no_such_module.xm";
+    p.scene = "no_such_scene";
+    struct {
+        opened_by_load opened;
+        bool module_listed, scene_listed;
+    } const cases[] = {{{false, false}, true, true}, {{true, false}, false, true}, {{false, true}, true, false}, {{true, true}, false, false}};
+    for (const auto& c : cases) {
+        const std::vector<show_problem> problems = check_show_files(p, show_data_dir(), c.opened);
+        std::string report;
+        for (const show_problem& problem : problems) report += describe(problem, "show.toml") + "\n";
+        SCOPED_TRACE(report);
+        EXPECT_EQ(problems.size(), std::size_t{c.module_listed} + std::size_t{c.scene_listed});
+        EXPECT_EQ(report.find("the module no_such_module.xm is missing from") != std::string::npos, c.module_listed);
+        EXPECT_EQ(report.find("the scene no_such_scene.Q3D is missing from") != std::string::npos, c.scene_listed);
+    }
+}
+
 }  // namespace
