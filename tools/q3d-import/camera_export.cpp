@@ -17,11 +17,11 @@ struct camera_pose {
     float roll;
 };
 
-// A LightWave camera looks along its own +z in LightWave's left-handed space. Assimp's LightWave scene
-// reader turns the nodes into its right-handed space, where that is -z, but leaves the camera's look at
-// Assimp's default +z: such a camera would look away from everything it frames.
+// A LightWave camera looks along its own +z in LightWave's left-handed space, which Assimp's reader turns
+// into -z of its right-handed one; a 3ds Max camera looks along its node's -z. Both readers leave the
+// camera's look at Assimp's default +z: such a camera would look away from everything it frames.
 aiVector3D look_of(const aiCamera& camera, const import_context& context) {
-    if (context.lightwave_scene && camera.mLookAt == aiVector3D(0.0f, 0.0f, 1.0f)) return {0.0f, 0.0f, -1.0f};
+    if (context.cameras_look_down_z && camera.mLookAt == aiVector3D(0.0f, 0.0f, 1.0f)) return {0.0f, 0.0f, -1.0f};
     return camera.mLookAt;
 }
 

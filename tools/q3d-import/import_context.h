@@ -18,7 +18,9 @@ struct import_context {
     std::filesystem::path scene_folder;  // the scene's files and its textures go here
     std::string scene_stem;              // the base path's last part, for texture file names
     bool gltf = false;                   // read from glTF, whose Assimp reader has quirks of its own
-    bool lightwave_scene = false;        // read from a LightWave scene (.lws), another reader with quirks
+    // Read from a LightWave scene (.lws) or a 3ds Max ASCII export (.ase), whose cameras look along their
+    // node's -z in Assimp's space while Assimp's readers leave the camera's default look, +z.
+    bool cameras_look_down_z = false;
     std::vector<std::string> warnings;
 
     void warn(std::string text) { warnings.push_back(std::move(text)); }

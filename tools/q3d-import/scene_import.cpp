@@ -152,7 +152,7 @@ bool import_model(const import_options& options, import_summary& summary, std::s
                            base.parent_path().empty() ? fs::path(".") : base.parent_path(),
                            base.filename().string(),
                            extension_of(options.model) == ".gltf" || extension_of(options.model) == ".glb",
-                           extension_of(options.model) == ".lws",
+                           extension_of(options.model) == ".lws" || extension_of(options.model) == ".ase",
                            {}};
     const aiAnimation* animation = model->mNumAnimations > 0 ? model->mAnimations[options.animation] : nullptr;
     report_animations(context, animation);

@@ -1,5 +1,5 @@
-// q3d-import on LightWave scenes: a LightWave camera looks along its own +z in LightWave's left-handed
-// space, whatever Assimp's reader says of it.
+// q3d-import on the cameras of formats whose Assimp readers leave the camera's look at its default: a
+// LightWave camera looks along its own +z in LightWave's left-handed space, a 3ds Max camera along -z.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -40,7 +40,7 @@ vector3D look_direction(scene_camera& c) {
 
 }  // namespace
 
-TEST(q3d_import_lightwave, CameraLooksAlongItsOwnPlusZ) {
+TEST(q3d_import_camera_look, LightWaveCameraLooksAlongItsOwnPlusZ) {
     // Heading a quarter turn right turns LightWave's +z to +x: towards the cube. Unturned it looks
     // along +z, which the model's right-handed space and the engine's both keep as their -z and +z.
     struct turned {
@@ -60,4 +60,26 @@ TEST(q3d_import_lightwave, CameraLooksAlongItsOwnPlusZ) {
         EXPECT_NEAR(d.y, t.direction.y, 1e-3f);
         EXPECT_NEAR(d.z, t.direction.z, 1e-3f);
     }
+}
+
+TEST(q3d_import_camera_look, MaxAsciiCameraLooksAtWhatItFrames) {
+    // Assimp's own 3ds Max ASCII test: a camera that follows its target round a box; at the first
+    // frame the box's centre lies straight ahead.
+    scratch_folder folder;
+    const run_result run =
+        run_program(Q3D_IMPORT, "/usr/share/assimp/models/ASE/TargetCameraAnim.ase -o " + folder / "eye");
+    ASSERT_EQ(run.status, 0) << run.output;
+    loaded_scene loaded(folder / "eye");
+    ASSERT_EQ(loaded.scene.cameras.size(), 1u);
+    scene_camera& c = loaded.scene.cameras[0];
+    const vector3D d = look_direction(c);
+    loaded.update(0.0f);
+    scene_object* box = nullptr;
+    for (auto& o : loaded.scene.objects)
+        if (o->kind == OBJECT_MESH) box = o.get();
+    ASSERT_NE(box, nullptr);
+    vector3D to_box;
+    vector_subtract(to_box, world_point(*box, box->bounding_centre), c.position);
+    vector_normalize(to_box);
+    EXPECT_GT(vector_dot(d, to_box), 0.9f);
 }
