@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // One half of a triangle as its span routine walks it: the rows, the two edges (16.16 with their per-row
@@ -15,10 +16,18 @@ struct span_rows {
     int64_t left_x, left_slope;
     int64_t right_x, right_slope;
 
-    float z, z_row;
+    // Three runs of eight in a corner's order (depth, u, v, env u, env v, red, green, blue), so that the
+    // triangle routine stores each from one vector: the values at the left edge, their per-row steps and
+    // their per-pixel steps.
+    float z;
     uint32_t u, v, env_u, env_v, red, green, blue;
+    float z_row;
     uint32_t u_row, v_row, env_u_row, env_v_row, red_row, green_row, blue_row;
-
     float z_step;
     uint32_t u_step, v_step, env_u_step, env_v_step, red_step, green_step, blue_step;
 };
+
+static_assert(offsetof(span_rows, blue) == offsetof(span_rows, z) + 28 && offsetof(span_rows, z_row) == offsetof(span_rows, z) + 32);
+static_assert(offsetof(span_rows, blue_row) == offsetof(span_rows, z_row) + 28 &&
+              offsetof(span_rows, z_step) == offsetof(span_rows, z_row) + 32);
+static_assert(offsetof(span_rows, blue_step) == offsetof(span_rows, z_step) + 28);
