@@ -15,7 +15,7 @@ command -v valgrind >/dev/null || { echo "span-profile: valgrind is not installe
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$bench" --benchmark_filter="$filter" --benchmark_format=csv 2>/dev/null >"$work/native.csv"
+"$bench" --benchmark_filter="$filter" --benchmark_min_time=0.2 --benchmark_format=csv 2>/dev/null >"$work/native.csv"
 names=$(awk -F, 'NR > 1 && $1 ~ /^"BM_span_member/ { gsub(/"/, "", $1); print $1 }' "$work/native.csv")
 [ -n "$names" ] || { echo "span-profile: no benchmark matches $filter" >&2; exit 1; }
 
