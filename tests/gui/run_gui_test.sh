@@ -352,11 +352,11 @@ preview_seek_pause_step_picture)
   xdotool key --window "$W" comma comma
   shown 599 || exit 1
   # A click on the timeline seeks; the frame is the one carnival-render draws for that moment.
-  xdotool mousemove --window "$W" 100 270 click 1
+  xdotool mousemove --window "$W" 107 270 click 1
   sought() { tail -n1 "$T/trace.txt" | grep -v '^preview shown loop=599 ' | grep -q '^preview shown loop=[0-9]* ending=-1$'; }
   wait_for 400 sought || fail "the click did not seek"
   n=$(tail -n1 "$T/trace.txt" | sed 's/.*loop=\([0-9]*\).*/\1/')
-  [ "$n" -gt 700 ] && [ "$n" -lt 850 ] || fail "the click at x 100 sought frame $n"
+  [ "$n" -gt 700 ] && [ "$n" -lt 850 ] || fail "the click at x 107 sought frame $n"
   render_frame "$n" "$T/rclick.png"
   preview_shows "$W" "$T/rclick.png"
   # Shift+Left: ten seconds back.
