@@ -23,10 +23,18 @@ inline int64_t round_nearest(float f) {
 }
 
 inline int64_t round_clamped(float f, float limit) {
+#if defined(__x86_64__)
+    // Without branches: the set-up rounds a dozen of these a triangle. maxss and minss give their second
+    // operand when the first is NaN, so NaN becomes -limit first and is then masked to 0.
+    const __m128 v = _mm_set_ss(f);
+    const __m128 held = _mm_min_ss(_mm_max_ss(v, _mm_set_ss(-limit)), _mm_set_ss(limit));
+    return _mm_cvtss_si64(_mm_and_ps(held, _mm_cmpord_ss(v, v)));
+#else
     if (!(f == f)) return 0;
     f = f < -limit ? -limit : f;
     f = f > limit ? limit : f;
     return round_nearest(f);
+#endif
 }
 
 // Steps and running values of the interpolated attributes: 32-bit registers.
