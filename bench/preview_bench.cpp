@@ -13,7 +13,9 @@
 #include <thread>
 
 #include "app/headless_platform.h"
+#include "app/intro.h"
 #include "app/preview_player.h"
+#include "app/scroller_legibility.h"
 #include "base/program_folder.h"
 
 namespace {
@@ -121,5 +123,44 @@ void BM_preview_new_ending(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_preview_new_ending)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// A frame step of playback while the first scroller stands whole (from 10 s on), the measure of how its
+// rows read included; and that measure alone on the same frame, its part of the step.
+void BM_preview_step_with_rows(benchmark::State& state) {
+    headless_platform platform(fps);
+    preview_player player(platform, fps, 1 << 20);
+    intro_settings settings;
+    settings.data_dir = default_data_dir();
+    if (const load_report report = player.load(settings); report.failed()) {
+        state.SkipWithError(report.first().message.c_str());
+        return;
+    }
+    player.seek(preview_position{10 * fps});
+    for (auto _ : state) player.advance();
+    state.counters["rows"] = double(player.shown_legibility().rows);
+}
+BENCHMARK(BM_preview_step_with_rows)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+void BM_preview_rows_measure(benchmark::State& state) {
+    headless_platform platform(fps);
+    intro_settings settings;
+    settings.data_dir = default_data_dir();
+    settings.sound_off = true;
+    loaded_show loaded = intro_load(platform, settings);
+    if (loaded.failed()) {
+        state.SkipWithError(loaded.report.first().message.c_str());
+        return;
+    }
+    intro_show& show = *loaded.show;
+    double t = 0.0;
+    for (int64_t frame = 0; frame <= 10 * fps; ++frame) {
+        t = show.demo_time;
+        intro_loop_turn(show);
+    }
+    frame_legibility f;
+    for (auto _ : state) benchmark::DoNotOptimize(f = measure_frame_legibility(show, t));
+    state.counters["rows"] = double(f.rows);
+}
+BENCHMARK(BM_preview_rows_measure)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 }  // namespace

@@ -12,7 +12,7 @@ packages=(
   libsdl2-dev libopenmpt-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   libassimp-dev assimp-utils libstb-dev assimp-testmodels
-  xvfb xauth xdotool x11-utils x11-apps imagemagick xfonts-base
+  xvfb xauth xdotool x11-utils x11-apps imagemagick xfonts-base valgrind
   emscripten binaryen node-acorn chromium dpkg-dev gzip
 )
 

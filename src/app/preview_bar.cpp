@@ -11,19 +11,50 @@ namespace {
 
 constexpr int margin = 4;
 constexpr int glyph = 8;
-constexpr int label_width = 7 * glyph;  // lane names
-constexpr int row = 10;                 // a lane: a line of text and a pixel above and below
+constexpr int row = 10;  // a lane: a line of text and a pixel above and below
 constexpr int status_y = 3;
-constexpr int loop_lanes_y = 14;
-constexpr int loop_lane_count = 6;
-constexpr int loop_coverage_y = loop_lanes_y + loop_lane_count * row + 1;
-constexpr int scale_y = loop_coverage_y + 4;
-constexpr int ending_title_y = scale_y + 12;
-constexpr int ending_lanes_y = ending_title_y + 12;
-constexpr int ending_lane_count = 3;
-constexpr int ending_coverage_y = ending_lanes_y + ending_lane_count * row + 1;
-constexpr int message_y = ending_coverage_y + 6;
-constexpr int bar_height = message_y + glyph + 4;
+// The label column fits the longest lane label, between these many characters.
+constexpr int least_label_characters = 7, most_label_characters = 12;
+
+// Where everything stands on the bar: the loop's lanes from under the status line, one row each, its
+// checkpoints and scale; then the ending's title, lanes and checkpoints; the message line last. The bar
+// grows with the lanes the show has.
+struct bar_layout {
+    int label_width;
+    int loop_lanes_y;
+    int loop_coverage_y;
+    int scale_y;
+    int ending_title_y;
+    int ending_lanes_y;
+    int ending_coverage_y;
+    int message_y;
+    int height;
+};
+
+int label_characters(const std::vector<timeline_lane>& lanes, int least) {
+    for (const timeline_lane& l : lanes) least = std::max(least, int(l.name.size()));
+    return std::min(least, most_label_characters);
+}
+
+bar_layout layout_of(std::size_t loop_lanes, std::size_t ending_lanes, int label_characters) {
+    bar_layout l{};
+    l.label_width = label_characters * glyph;
+    l.loop_lanes_y = 14;
+    l.loop_coverage_y = l.loop_lanes_y + int(loop_lanes) * row + 1;
+    l.scale_y = l.loop_coverage_y + 4;
+    l.ending_title_y = l.scale_y + 12;
+    l.ending_lanes_y = l.ending_title_y + 12;
+    l.ending_coverage_y = l.ending_lanes_y + int(ending_lanes) * row + 1;
+    l.message_y = l.ending_coverage_y + 6;
+    l.height = l.message_y + glyph + 4;
+    return l;
+}
+
+bar_layout layout_of(const preview_player& player) {
+    const std::vector<timeline_lane>& loop = player.loop_lanes();
+    const std::vector<timeline_lane>& ending = player.ending_lanes();
+    return layout_of(loop.size(), ending.size(), label_characters(ending, label_characters(loop, least_label_characters)));
+}
 
 constexpr uint32_t background = 0x1C1C24, lane_even = 0x2A2A34, lane_odd = 0x32323E, label_colour = 0xA0A0B0,
                    text_colour = 0xE8E8E8, dim_colour = 0x70707C, ink = 0x101010, marker_colour = 0xFFFFFF,
@@ -38,12 +69,14 @@ struct axis {
     double t_of(int x) const { return static_cast<double>(x - left) / (right - left); }
 };
 
-axis axis_for(int width) { return {margin + label_width + margin, std::max(width - margin, margin + label_width + 2 * margin)}; }
+axis axis_for(int width, const bar_layout& l) {
+    return {margin + l.label_width + margin, std::max(width - margin, margin + l.label_width + 2 * margin)};
+}
 
 void draw_lanes(imagebuffer& bar, const axis& a, int y, const std::vector<timeline_lane>& lanes, bool lit) {
     for (std::size_t i = 0; i < lanes.size(); ++i) {
         const int top = y + int(i) * row;
-        draw_text(bar, margin, top + 1, lanes[i].name, lit ? label_colour : dim_colour, margin + label_width);
+        draw_text(bar, margin, top + 1, lanes[i].name, lit ? label_colour : dim_colour, a.left - margin);
         fill_rect(bar, a.left, top, a.right - a.left, row, i % 2 ? lane_odd : lane_even);
         const std::vector<timeline_span>& spans = lanes[i].spans;
         for (std::size_t s = 0; s < spans.size(); ++s) {
@@ -88,7 +121,7 @@ int scale_step(const axis& a, double loop_seconds, int pixels, int multiple_of) 
     return 3600;
 }
 
-void draw_scale(imagebuffer& bar, const axis& a, double loop_seconds) {
+void draw_scale(imagebuffer& bar, const axis& a, int scale_y, double loop_seconds) {
     // A mark every 10 s and a label on each where there is room; longer loops take longer steps.
     const int tick = scale_step(a, loop_seconds, 4, 1);
     const int label = scale_step(a, loop_seconds, 3 * glyph, tick);
@@ -104,15 +137,33 @@ void draw_scale(imagebuffer& bar, const axis& a, double loop_seconds) {
     }
 }
 
+// The scroller rows wholly shown in the frame and the worst of their contrast ratios, at the status line's
+// right end (or after its text, when the bar is narrow), marked when a row reads poorly.
+void draw_legibility(imagebuffer& bar, int after_status, const frame_legibility& f) {
+    if (f.rows == 0) return;
+    const bool poor = f.worst < legible_ratio;
+    char text[64];
+    std::snprintf(text, sizeof text, "%d row%s, worst %.2f:1%s", f.rows, f.rows == 1 ? "" : "s", double(f.worst),
+                  poor ? " (under 3:1)" : "");
+    const int width = int(std::char_traits<char>::length(text)) * glyph;
+    draw_text(bar, std::max(after_status, bar.width - margin - width), status_y, text, poor ? error_colour : note_colour,
+              bar.width - margin);
+}
+
 }  // namespace
 
-int preview_bar_height() { return bar_height; }
+int preview_bar_height(const preview_player& player) { return layout_of(player).height; }
+
+int preview_bar_height(std::size_t loop_lanes, std::size_t ending_lanes) {
+    return layout_of(loop_lanes, ending_lanes, least_label_characters).height;
+}
 
 void draw_preview_bar(imagebuffer& bar, const preview_player& player, const preview_bar_state& state) {
     const std::vector<timeline_lane>& loop_lanes = player.loop_lanes();
     const std::vector<timeline_lane>& ending_lanes = player.ending_lanes();
     fill_rect(bar, 0, 0, bar.width, bar.height, background);
-    const axis a = axis_for(bar.width);
+    const bar_layout l = layout_of(player);
+    const axis a = axis_for(bar.width, l);
     const preview_position p = player.shown();
     const bool shown = player.has_shown();
     const int64_t loop = player.loop_frames();
@@ -124,48 +175,50 @@ void draw_preview_bar(imagebuffer& bar, const preview_player& player, const prev
     char text[160];
     std::snprintf(text, sizeof text, "%7.3f s  frame %4lld  %5.1f fps  %s", double(loop_frame) / player.fps(),
                   static_cast<long long>(loop_frame), state.frame_rate, state.playing ? "playing" : "paused");
-    draw_text(bar, margin, status_y, shown ? text : "loading", text_colour);
+    const int status_end = draw_text(bar, margin, status_y, shown ? text : "loading", text_colour);
+    if (shown) draw_legibility(bar, status_end + glyph, player.shown_legibility());
 
-    draw_lanes(bar, a, loop_lanes_y, loop_lanes, true);
-    draw_coverage(bar, a, loop_coverage_y, player.loop_checkpoint_count(), interval, loop,
+    draw_lanes(bar, a, l.loop_lanes_y, loop_lanes, true);
+    draw_coverage(bar, a, l.loop_coverage_y, player.loop_checkpoint_count(), interval, loop,
                   [&](std::size_t i) { return player.has_loop_checkpoint(i); });
-    draw_scale(bar, a, player.loop_seconds());
-    if (shown) draw_marker(bar, a, double(loop_frame) / double(loop), loop_lanes_y, loop_coverage_y + 2);
+    draw_scale(bar, a, l.scale_y, player.loop_seconds());
+    if (shown) draw_marker(bar, a, double(loop_frame) / double(loop), l.loop_lanes_y, l.loop_coverage_y + 2);
 
     if (p.in_ending() && shown) {
         std::snprintf(text, sizeof text, "ending %6.3f s  frame %3lld of %lld  begun at %.3f s",
                       double(p.ending_frame) / player.fps(), static_cast<long long>(p.ending_frame),
                       static_cast<long long>(ending), double(p.loop_frame) / player.fps());
-        draw_text(bar, margin, ending_title_y, text, text_colour);
+        draw_text(bar, margin, l.ending_title_y, text, text_colour);
     } else {
-        draw_text(bar, margin, ending_title_y, "ending: E begins it at the moment shown", dim_colour);
+        draw_text(bar, margin, l.ending_title_y, "ending: E begins it at the moment shown", dim_colour);
     }
-    draw_lanes(bar, a, ending_lanes_y, ending_lanes, p.in_ending());
+    draw_lanes(bar, a, l.ending_lanes_y, ending_lanes, p.in_ending());
     if (p.in_ending()) {
-        draw_coverage(bar, a, ending_coverage_y, player.ending_checkpoint_count(), interval, ending,
+        draw_coverage(bar, a, l.ending_coverage_y, player.ending_checkpoint_count(), interval, ending,
                       [&](std::size_t i) { return player.has_ending_checkpoint(i); });
-        if (shown) draw_marker(bar, a, double(p.ending_frame) / double(ending), ending_lanes_y, ending_coverage_y + 2);
+        if (shown) draw_marker(bar, a, double(p.ending_frame) / double(ending), l.ending_lanes_y, l.ending_coverage_y + 2);
     }
 
     if (const std::optional<preview_position> w = player.waiting()) {
         std::snprintf(text, sizeof text, "seeking %.3f s%s: replaying from the last checkpoint",
                       double(w->in_ending() ? w->ending_frame : w->loop_frame) / player.fps(),
                       w->in_ending() ? " of the ending" : "");
-        draw_text(bar, margin, message_y, text, note_colour);
+        draw_text(bar, margin, l.message_y, text, note_colour);
     } else if (!state.message.empty()) {
-        draw_text(bar, margin, message_y, state.message, state.message_is_error ? error_colour : note_colour);
+        draw_text(bar, margin, l.message_y, state.message, state.message_is_error ? error_colour : note_colour);
     }
 }
 
 std::optional<preview_position> preview_bar_seek(int width, int x, int y, const preview_player& player) {
-    const axis a = axis_for(width);
+    const bar_layout l = layout_of(player);
+    const axis a = axis_for(width, l);
     const double t = std::clamp(a.t_of(x), 0.0, 1.0);
-    if (y >= loop_lanes_y - 2 && y < ending_title_y) {
+    if (y >= l.loop_lanes_y - 2 && y < l.ending_title_y) {
         const int64_t frames = player.loop_frames();
         return preview_position{std::min(static_cast<int64_t>(t * double(frames)), frames - 1)};
     }
     const preview_position p = player.shown();
-    if (y >= ending_lanes_y - 2 && y < ending_coverage_y + 4 && p.in_ending()) {
+    if (y >= l.ending_lanes_y - 2 && y < l.ending_coverage_y + 4 && p.in_ending()) {
         const int64_t frames = player.ending_frames();
         return preview_position{p.loop_frame, std::min(static_cast<int64_t>(t * double(frames)), frames - 1)};
     }

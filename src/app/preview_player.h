@@ -11,6 +11,7 @@
 #include "app/intro_platform.h"
 #include "app/intro_show.h"
 #include "app/preview_timeline.h"
+#include "app/scroller_legibility.h"
 #include "app/show_snapshot.h"
 
 // A moment of the show as the previewer shows it: a frame of the loop's first pass, or a frame of an
@@ -63,6 +64,8 @@ public:
     // The frame shown, 0x00RRGGBB, as wide and high as the show's frame.
     const std::vector<uint32_t>& shown_pixels() const { return view_.frame; }
     std::optional<preview_position> waiting() const { return waiting_; }
+    // How well the scrollers' rows read in the frame shown; no row in the ending's frames.
+    frame_legibility shown_legibility() const { return shown_legibility_; }
     // Counts the frames shown so far (a new frame changes it).
     int64_t shown_count() const { return shown_count_; }
 
@@ -149,6 +152,7 @@ private:
     preview_position shown_;
     bool has_shown_ = false;
     int64_t shown_count_ = 0;
+    frame_legibility shown_legibility_;
     std::optional<preview_position> waiting_;
 
     show_snapshot build_;  // where the building of checkpoints stopped

@@ -1,12 +1,12 @@
 #include "app/preview_timeline.h"
 
 #include <algorithm>
+#include <map>
 #include <string_view>
-
 
 namespace {
 
-constexpr uint32_t scene_colour = 0x3FA7A0, bump_colour = 0xC08040, bar_colour = 0x909090,
+constexpr uint32_t scene_colour = 0x3FA7A0, bump_colour = 0xC08040, bar_colour = 0x909090, layer_colour = 0xB07AD0,
                    logo_colour = 0xD8C040, flash_colour = 0xF0F0F0, tile_colour = 0x9C7CD0, word_colour = 0xE0A030;
 // The scrollers' colours: those of their boxes' second lines.
 constexpr uint32_t scroller_colours[3] = {0x8FB4F0, 0xF09CC0, 0x9CD884};
@@ -35,28 +35,59 @@ constexpr const char* effect_names[layer_effect_count] = {"blur2D",   "zblur",  
                                                           "Sniper2D", "tomato2D", "noise2D",   "clouds2D",  "plasma2D",
                                                           "fade2D",   "flash2D",  "picture2D"};
 
+// A scroller's span is named by its first row with a letter on it, as the maker wrote it.
+std::string scroller_name(const show_scroller& s, std::size_t index) {
+    for (const show_row& row : s.rows) {
+        const std::size_t first = row.text.find_first_not_of(' ');
+        if (first != std::string::npos) return row.text.substr(first, row.text.find_last_not_of(' ') + 1 - first);
+    }
+    return "scroller " + std::to_string(index + 1);
+}
+
+// The library's layers that draw after a step of the loop, each on a lane of its own: a picture2D is
+// known by its picture, any other by its effect.
+void add_layers_after(std::vector<timeline_lane>& lanes, const show_programme& p, layer_step step) {
+    for (const show_layer& l : p.layers) {
+        if (l.after != step) continue;
+        const char* effect = effect_names[int(l.effect)];
+        const std::string label = l.effect == layer_effect::picture2D ? stem(l.picture.name) : effect;
+        lanes.push_back({label, {{effect, l.window.start, l.window.end, layer_colour}}});
+    }
+}
+
+// Labels that more than one lane carries get the lane's number among them ("logo 1", "logo 2").
+void number_shared_labels(std::vector<timeline_lane>& lanes) {
+    std::map<std::string, int> count, seen;
+    for (const timeline_lane& l : lanes) ++count[l.name];
+    for (timeline_lane& l : lanes)
+        if (count[l.name] > 1) {
+            const int number = ++seen[l.name];
+            l.name += ' ';
+            l.name += std::to_string(number);
+        }
+}
+
 }  // namespace
 
 std::vector<timeline_lane> loop_timeline(const show_programme& p) {
     std::vector<timeline_lane> lanes;
-    lanes.push_back({"scene", {{"scene", 0.0, 1.0, scene_colour}}});
-    timeline_lane effects{"bump", {}};
-    if (p.bump) effects.spans.push_back({"bump", 0.0, 1.0, bump_colour});
-    for (const show_layer& l : p.layers)
-        effects.spans.push_back({effect_names[int(l.effect)], l.window.start, l.window.end, bump_colour});
-    lanes.push_back(effects);
-    lanes.push_back({"bars", {{"bars", 0.0, 1.0, bar_colour}}});
-    timeline_lane scrollers{"scroll", {}};
+    lanes.push_back({"scene", {{p.scene, 0.0, 1.0, scene_colour}}});
+    add_layers_after(lanes, p, layer_step::scene);
+    if (p.bump) lanes.push_back({"bump", {{stem(p.light_map.name), 0.0, 1.0, bump_colour}}});
+    add_layers_after(lanes, p, layer_step::bump);
     for (std::size_t i = 0; i < p.scrollers.size(); ++i)
-        scrollers.spans.push_back({"scroller " + std::to_string(i + 1), p.scrollers[i].window.start,
-                                   p.scrollers[i].window.end, scroller_colours[i % 3]});
-    lanes.push_back(scrollers);
-    timeline_lane logos{"logos", {}};
+        lanes.push_back({"scroll", {{scroller_name(p.scrollers[i], i), p.scrollers[i].window.start,
+                                     p.scrollers[i].window.end, scroller_colours[i % 3]}}});
+    add_layers_after(lanes, p, layer_step::scrollers);
     for (const show_arrival& a : p.logos)
-        logos.spans.push_back({stem(a.picture.name, "logo_"), a.window.start, a.window.end, logo_colour});
-    lanes.push_back(logos);
-    lanes.push_back(numbered("flash", p.flashes, flash_colour));
-    for (timeline_lane& lane : lanes) sort_by_start(lane);
+        lanes.push_back({"logo", {{stem(a.picture.name, "logo_"), a.window.start, a.window.end, logo_colour}}});
+    add_layers_after(lanes, p, layer_step::logos);
+    for (const show_flash& f : p.flashes)
+        lanes.push_back({"flash", {{"flash", f.window.start, f.window.end, flash_colour}}});
+    add_layers_after(lanes, p, layer_step::flashes);
+    // The bars frame the finished picture.
+    lanes.push_back({"bars", {{"bars", 0.0, 1.0, bar_colour}}});
+    number_shared_labels(lanes);
     return lanes;
 }
 

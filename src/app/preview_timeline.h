@@ -5,8 +5,8 @@
 
 #include "app/show_programme.h"
 
-// The show's timetable as the previewer draws it: one lane per kind of layer, each scheduled window a span
-// with a short name, in the normalised time of its clock (the loop's 90 seconds, or the ending's 16).
+// The show's timetable as the previewer draws it: lanes with a short label, each scheduled window a span
+// with a short name, in the normalised time of its clock (the loop's, or the ending's).
 struct timeline_span {
     std::string name;
     double start;
@@ -15,12 +15,14 @@ struct timeline_span {
 };
 
 struct timeline_lane {
-    const char* name;
+    std::string name;
     std::vector<timeline_span> spans;  // in the order they start
 };
 
-// The loop: the scene, the bump layer (or the library's layers, by effect name, where it has none), the
-// bars, the scrollers, their logos and the flashes.
+// The loop: one lane per layer of the show, in the order they are drawn: the scene, the bump layer, each
+// scroller, logo and flash, each effect of the library where it draws, the bars last. Labels are the
+// layer's kind (a library effect's name, a picture2D's picture), numbered where the show has more than
+// one of a kind, so that no two lanes share a label.
 std::vector<timeline_lane> loop_timeline(const show_programme& programme);
-// The ending: the tiles of the end picture, the words and their flashes.
+// The ending: the tiles of the end picture, the words and their flashes, a lane for each kind.
 std::vector<timeline_lane> ending_timeline(const show_programme& programme);

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "display/imagebuffer.h"
@@ -20,7 +21,9 @@ public:
     SDL_Window* window() const { return window_; }
     Uint32 id() const { return SDL_GetWindowID(window_); }
     // The bar's picture, as wide as the window; draw into it before present.
-    imagebuffer& bar() { return bar_; }
+    imagebuffer& bar() { return *bar_; }
+    // Gives the bar another height, the window growing or shrinking with it (a show with other lanes).
+    void set_bar_height(int bar_height);
     int frame_area_height() const { return frame_height_ * scale_; }
 
     // Shows the frame's pixels (frame_width x frame_height of them) and the bar.
@@ -29,10 +32,12 @@ public:
     void redraw();
 
 private:
+    void make_bar_texture();
+
     int frame_width_, frame_height_, scale_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* frame_texture_ = nullptr;
     SDL_Texture* bar_texture_ = nullptr;
-    imagebuffer bar_;
+    std::unique_ptr<imagebuffer> bar_;
 };

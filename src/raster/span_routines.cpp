@@ -51,78 +51,89 @@ void walk_pixels(const raster_state& s, span_rows& w) {
     const stage_tables tables{s.add_table, s.sub_table, s.alpha_mix, s.transparency};
 
     int64_t left_x = w.left_x, right_x = w.right_x;
-    const int64_t left_slope = w.left_slope, right_slope = w.right_slope;
+    int64_t left_slope = w.left_slope, right_slope = w.right_slope;
     float left_z = w.z;
-    const float z_row = w.z_row;
+    float z_row = w.z_row;
     uint32_t left_u = w.u, left_v = w.v, left_eu = w.env_u, left_ev = w.env_v;
     uint32_t left_r = w.red, left_g = w.green, left_b = w.blue;
-    const uint32_t u_row = w.u_row, v_row = w.v_row, eu_row = w.env_u_row, ev_row = w.env_v_row;
-    const uint32_t r_row = w.red_row, g_row = w.green_row, b_row = w.blue_row;
+    uint32_t u_row = w.u_row, v_row = w.v_row, eu_row = w.env_u_row, ev_row = w.env_v_row;
+    uint32_t r_row = w.red_row, g_row = w.green_row, b_row = w.blue_row;
     const float z_step = w.z_step;
     const uint32_t du = w.u_step, dv = w.v_step, deu = w.env_u_step, dev = w.env_v_step;
     const uint32_t dr = w.red_step, dg = w.green_step, db = w.blue_step;
     __m128i light_step = _mm_setzero_si128();
     if constexpr (lit) light_step = light_vector(dr, dg, db);
 
-    // The last row in a local: the pixel stores could otherwise alias it (int32 and uint32).
-    const int32_t end_row = w.end;
-    for (int32_t row = w.row; row < end_row; ++row) {
-        int64_t first = (left_x + 65535) >> 16;
-        int64_t end = (right_x + 65535) >> 16;
-        float z = left_z;
-        uint32_t u = left_u, v = left_v, eu = left_eu, ev = left_ev, r = left_r, g = left_g, b = left_b;
-        if (first < 0) {
-            const uint32_t n = uint32_t(-first);
-            z += z_step * float(-first);
-            u += du * n, v += dv * n, eu += deu * n, ev += dev * n;
-            r += dr * n, g += dg * n, b += db * n;
-            first = 0;
-        }
-        if (end > width) end = width;
-
-        uint32_t* const pixel = pixels + row_offsets[row] + first;
-        uint32_t* const depth = depths + row_offsets[row] + first;
-        __m128i light_registers = _mm_setzero_si128();
-        if constexpr (lit) light_registers = light_vector(r, g, b);
-        for (int64_t i = 0; i < end - first; ++i) {
-            const int32_t value = std::bit_cast<int32_t>(offset + z);
-            if (value > int32_t(depth[i])) {
-                uint32_t texel = 0, env_texel = 0;
-                if constexpr (tex) {
-                    const int32_t texel_row = (int32_t(v) >> 16) & v_mask;
-                    const int32_t column = (int32_t(u) >> 16) & u_mask;
-                    texel = texels[(texel_row << shift) + column];
-                }
-                if constexpr (env) {
-                    // Coordinates past the right edge read the next row; reads stay inside the map.
-                    int32_t index = int32_t(uint32_t(int32_t(ev) >> 16) << env_shift) + (int32_t(eu) >> 16);
-                    index = index < 0 ? 0 : (index > env_last ? env_last : index);
-                    env_texel = env_texels[index];
-                }
-                const uint32_t colour = pixel_colour<K>(texel, env_texel, light_registers, fill, tables);
-                if constexpr (K.writes_depth) depth[i] = uint32_t(value);
-                if constexpr (K.blend == blend_kind::opaque) pixel[i] = colour;
-                else if constexpr (K.blend == blend_kind::add) pixel[i] = blend_add(colour, pixel[i]);
-                else if constexpr (K.blend == blend_kind::half) pixel[i] = blend_half(colour, pixel[i]);
-                else pixel[i] = table_blend(colour, pixel[i], tables.transparency);
+    // Inlined at both calls: as a call of its own it would keep the walk's state in memory.
+    auto walk = [&](int32_t from_row, int32_t end_row) __attribute__((always_inline)) {
+        for (int32_t row = from_row; row < end_row; ++row) {
+            int64_t first = (left_x + 65535) >> 16;
+            int64_t end = (right_x + 65535) >> 16;
+            float z = left_z;
+            uint32_t u = left_u, v = left_v, eu = left_eu, ev = left_ev, r = left_r, g = left_g, b = left_b;
+            if (first < 0) {
+                const uint32_t n = uint32_t(-first);
+                z += z_step * float(-first);
+                u += du * n, v += dv * n, eu += deu * n, ev += dev * n;
+                r += dr * n, g += dg * n, b += db * n;
+                first = 0;
             }
-            z += z_step;
-            u += du, v += dv, eu += deu, ev += dev;
-            if constexpr (lit) light_registers = _mm_add_epi32(light_registers, light_step);
+            if (end > width) end = width;
+
+            uint32_t* const pixel = pixels + row_offsets[row] + first;
+            uint32_t* const depth = depths + row_offsets[row] + first;
+            __m128i light_registers = _mm_setzero_si128();
+            if constexpr (lit) light_registers = light_vector(r, g, b);
+            for (int64_t i = 0; i < end - first; ++i) {
+                const int32_t value = std::bit_cast<int32_t>(offset + z);
+                if (value > int32_t(depth[i])) {
+                    uint32_t texel = 0, env_texel = 0;
+                    if constexpr (tex) {
+                        const int32_t texel_row = (int32_t(v) >> 16) & v_mask;
+                        const int32_t column = (int32_t(u) >> 16) & u_mask;
+                        texel = texels[(texel_row << shift) + column];
+                    }
+                    if constexpr (env) {
+                        // Coordinates past the right edge read the next row; reads stay inside the map.
+                        int32_t index = int32_t(uint32_t(int32_t(ev) >> 16) << env_shift) + (int32_t(eu) >> 16);
+                        index = index < 0 ? 0 : (index > env_last ? env_last : index);
+                        env_texel = env_texels[index];
+                    }
+                    const uint32_t colour = pixel_colour<K>(texel, env_texel, light_registers, fill, tables);
+                    if constexpr (K.writes_depth) depth[i] = uint32_t(value);
+                    if constexpr (K.blend == blend_kind::opaque) pixel[i] = colour;
+                    else if constexpr (K.blend == blend_kind::add) pixel[i] = blend_add(colour, pixel[i]);
+                    else if constexpr (K.blend == blend_kind::half) pixel[i] = blend_half(colour, pixel[i]);
+                    else pixel[i] = table_blend(colour, pixel[i], tables.transparency);
+                }
+                z += z_step;
+                u += du, v += dv, eu += deu, ev += dev;
+                if constexpr (lit) light_registers = _mm_add_epi32(light_registers, light_step);
+            }
+
+            left_x += left_slope;
+            right_x += right_slope;
+            left_z += z_row;
+            left_u += u_row, left_v += v_row, left_eu += eu_row, left_ev += ev_row;
+            left_r += r_row, left_g += g_row, left_b += b_row;
         }
+    };
 
-        left_x += left_slope;
-        right_x += right_slope;
-        left_z += z_row;
-        left_u += u_row, left_v += v_row, left_eu += eu_row, left_ev += ev_row;
-        left_r += r_row, left_g += g_row, left_b += b_row;
+    // The row numbers in locals: the pixel stores could otherwise alias them (int32 and uint32).
+    walk(w.row, w.end);
+    const int32_t lower_row = w.lower_row, lower_end = w.lower_end;
+    if (lower_row >= lower_end) return;
+    if (w.lower_on_left) {
+        left_x = w.lower_x, left_slope = w.lower_slope;
+        left_z = w.lower_z, z_row = w.lower_z_row;
+        left_u = w.lower_u, left_v = w.lower_v, left_eu = w.lower_env_u, left_ev = w.lower_env_v;
+        left_r = w.lower_red, left_g = w.lower_green, left_b = w.lower_blue;
+        u_row = w.lower_u_row, v_row = w.lower_v_row, eu_row = w.lower_env_u_row, ev_row = w.lower_env_v_row;
+        r_row = w.lower_red_row, g_row = w.lower_green_row, b_row = w.lower_blue_row;
+    } else {
+        right_x = w.lower_x, right_slope = w.lower_slope;
     }
-
-    w.left_x = left_x;
-    w.right_x = right_x;
-    w.z = left_z;
-    w.u = left_u, w.v = left_v, w.env_u = left_eu, w.env_v = left_ev;
-    w.red = left_r, w.green = left_g, w.blue = left_b;
+    walk(lower_row, lower_end);
 }
 
 // The member's rows four pixels at a time, the same pixels and depths as walk_pixels. Texture and
@@ -150,14 +161,14 @@ void walk_groups(const raster_state& s, span_rows& w) {
     const __m128i lane = _mm_set_epi32(3, 2, 1, 0), zero = _mm_setzero_si128(), four = _mm_set1_epi32(4);
 
     int64_t left_x = w.left_x, right_x = w.right_x;
-    const int64_t left_slope = w.left_slope, right_slope = w.right_slope;
-    float left_z = w.z;
-    const float z_row = w.z_row, z_step = w.z_step;
-    __m128i coords = _mm_setr_epi32(int32_t(w.u), int32_t(w.v), int32_t(w.env_u), int32_t(w.env_v));
-    const __m128i coords_row = _mm_setr_epi32(int32_t(w.u_row), int32_t(w.v_row), int32_t(w.env_u_row), int32_t(w.env_v_row));
-    const __m128i coords_step = _mm_setr_epi32(int32_t(w.u_step), int32_t(w.v_step), int32_t(w.env_u_step), int32_t(w.env_v_step));
+    int64_t left_slope = w.left_slope, right_slope = w.right_slope;
+    float left_z = w.z, z_row = w.z_row;
+    const float z_step = w.z_step;
+    __m128i coords = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&w.u));
+    __m128i coords_row = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&w.u_row));
+    const __m128i coords_step = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&w.u_step));
     __m128i light = light_vector(w.red, w.green, w.blue);
-    const __m128i light_row = light_vector(w.red_row, w.green_row, w.blue_row);
+    __m128i light_row = light_vector(w.red_row, w.green_row, w.blue_row);
     const __m128i light_step = light_vector(w.red_step, w.green_step, w.blue_step);
     const __m128i light_group_step = _mm_slli_epi32(light_step, 2);
     // The four lanes of a group start at a pixel's coordinates plus these; groups step by four steps.
@@ -168,100 +179,108 @@ void walk_groups(const raster_state& s, span_rows& w) {
     const __m128i eu_group = _mm_shuffle_epi32(coords_group_step, 0xAA), ev_group = _mm_shuffle_epi32(coords_group_step, 0xFF);
     ulp_steps depth_steps(z_step);
 
-    const int32_t end_row = w.end;
-    for (int32_t row = w.row; row < end_row; ++row) {
-        int64_t first = (left_x + 65535) >> 16;
-        int64_t end = (right_x + 65535) >> 16;
-        float z = left_z;
-        __m128i c = coords, l = light;
-        if (first < 0) {
-            const uint32_t n = uint32_t(-first);
-            z += z_step * float(-first);
-            c = _mm_add_epi32(c, multiply_lanes(coords_step, n));
-            if constexpr (lit) l = _mm_add_epi32(l, multiply_lanes(light_step, n));
-            first = 0;
-        }
-        if (end > width) end = width;
-
-        if (first < end) {
-            uint32_t* const pixel = pixels + row_offsets[row] + first;
-            uint32_t* const depth = depths + row_offsets[row] + first;
-            const int64_t count = end - first;
-            const int32_t z_bits = std::bit_cast<int32_t>(z);
-            const bool exact_steps = depth_steps.hold(z_bits, count - 1);
-            __m128i zs = _mm_add_epi32(_mm_set1_epi32(z_bits), depth_steps.ramp);
-            __m128i us = _mm_add_epi32(_mm_shuffle_epi32(c, 0x00), u_ramp);
-            __m128i vs = _mm_add_epi32(_mm_shuffle_epi32(c, 0x55), v_ramp);
-            __m128i eus = _mm_add_epi32(_mm_shuffle_epi32(c, 0xAA), eu_ramp);
-            __m128i evs = _mm_add_epi32(_mm_shuffle_epi32(c, 0xFF), ev_ramp);
-
-            // Lane k of the group at i is inside the span while count - i - k > 0.
-            __m128i remaining = _mm_sub_epi32(_mm_set1_epi32(int32_t(count)), lane);
-            for (int64_t i = 0; i < count; i += 4) {
-                __m128 z_lanes;
-                if (exact_steps) {
-                    z_lanes = _mm_castsi128_ps(zs);
-                    zs = _mm_add_epi32(zs, depth_steps.group_step);
-                } else {
-                    const float z1 = z + z_step, z2 = z1 + z_step, z3 = z2 + z_step;
-                    z_lanes = _mm_setr_ps(z, z1, z2, z3);
-                    z = z3 + z_step;
-                }
-                const __m128i values = _mm_castps_si128(_mm_add_ps(offset, z_lanes));
-                __m128i* const depth_group = reinterpret_cast<__m128i*>(depth + i);
-                const __m128i old_depths = _mm_loadu_si128(depth_group);
-                const __m128i pass = _mm_and_si128(_mm_cmpgt_epi32(values, old_depths), _mm_cmpgt_epi32(remaining, zero));
-                remaining = _mm_sub_epi32(remaining, four);
-                {
-                    __m128i texel_lanes = _mm_setzero_si128(), env_lanes = _mm_setzero_si128();
-                    if constexpr (tex) texel_lanes = gather(texels, texel_index(us, vs, u_mask, v_mask, shift));
-                    if constexpr (env) env_lanes = gather(env_texels, env_index(eus, evs, env_shift, env_last));
-                    light_group lights{};
-                    if constexpr (lit) lights = light_lanes(l, light_step);
-
-                    __m128i colours;
-                    if constexpr (K.colour == colour_source::fill) {
-                        colours = fill;
-                    } else if constexpr (K.colour == colour_source::light) {
-                        colours = light_colours(lights);
-                    } else {
-                        if constexpr (K.colour == colour_source::texel) colours = texel_lanes;
-                        else if constexpr (K.colour == colour_source::env) colours = env_lanes;
-                        else colours = maps_mix_lanes<K.maps_mix>(texel_lanes, env_lanes);
-                        if constexpr (K.light_mix == MIX_BLEND3DS)
-                            colours = light_mix_3ds_lanes<K.maps_mix == MIX_BLEND50>(colours, lights);
-                        else if constexpr (K.light_mix != 0)
-                            colours = light_mix_lanes<K.light_mix>(colours, light_colours(lights));
-                    }
-
-                    __m128i* const pixel_group = reinterpret_cast<__m128i*>(pixel + i);
-                    const __m128i old_pixels = _mm_loadu_si128(pixel_group);
-                    if constexpr (K.blend == blend_kind::add) colours = blend_add_lanes(colours, old_pixels);
-                    else if constexpr (K.blend == blend_kind::half) colours = halves(colours, old_pixels);
-                    _mm_storeu_si128(pixel_group, select_lanes(pass, colours, old_pixels));
-                    if constexpr (K.writes_depth) _mm_storeu_si128(depth_group, select_lanes(pass, values, old_depths));
-                }
-                if constexpr (tex) us = _mm_add_epi32(us, u_group), vs = _mm_add_epi32(vs, v_group);
-                if constexpr (env) eus = _mm_add_epi32(eus, eu_group), evs = _mm_add_epi32(evs, ev_group);
-                if constexpr (lit) l = _mm_add_epi32(l, light_group_step);
+    // Inlined at both calls: as a call of its own it would keep the walk's state in memory.
+    auto walk = [&](int32_t from_row, int32_t end_row) __attribute__((always_inline)) {
+        for (int32_t row = from_row; row < end_row; ++row) {
+            int64_t first = (left_x + 65535) >> 16;
+            int64_t end = (right_x + 65535) >> 16;
+            float z = left_z;
+            __m128i c = coords, l = light;
+            if (first < 0) {
+                const uint32_t n = uint32_t(-first);
+                z += z_step * float(-first);
+                c = _mm_add_epi32(c, multiply_lanes(coords_step, n));
+                if constexpr (lit) l = _mm_add_epi32(l, multiply_lanes(light_step, n));
+                first = 0;
             }
+            if (end > width) end = width;
+
+            if (first < end) {
+                uint32_t* const pixel = pixels + row_offsets[row] + first;
+                uint32_t* const depth = depths + row_offsets[row] + first;
+                const int64_t count = end - first;
+                const int32_t z_bits = std::bit_cast<int32_t>(z);
+                const bool exact_steps = depth_steps.hold(z_bits, count - 1);
+                __m128i zs = _mm_add_epi32(_mm_set1_epi32(z_bits), depth_steps.ramp);
+                __m128i us = _mm_add_epi32(_mm_shuffle_epi32(c, 0x00), u_ramp);
+                __m128i vs = _mm_add_epi32(_mm_shuffle_epi32(c, 0x55), v_ramp);
+                __m128i eus = _mm_add_epi32(_mm_shuffle_epi32(c, 0xAA), eu_ramp);
+                __m128i evs = _mm_add_epi32(_mm_shuffle_epi32(c, 0xFF), ev_ramp);
+
+                // Lane k of the group at i is inside the span while count - i - k > 0.
+                __m128i remaining = _mm_sub_epi32(_mm_set1_epi32(int32_t(count)), lane);
+                for (int64_t i = 0; i < count; i += 4) {
+                    __m128 z_lanes;
+                    if (exact_steps) {
+                        z_lanes = _mm_castsi128_ps(zs);
+                        zs = _mm_add_epi32(zs, depth_steps.group_step);
+                    } else {
+                        const float z1 = z + z_step, z2 = z1 + z_step, z3 = z2 + z_step;
+                        z_lanes = _mm_setr_ps(z, z1, z2, z3);
+                        z = z3 + z_step;
+                    }
+                    const __m128i values = _mm_castps_si128(_mm_add_ps(offset, z_lanes));
+                    __m128i* const depth_group = reinterpret_cast<__m128i*>(depth + i);
+                    const __m128i old_depths = _mm_loadu_si128(depth_group);
+                    const __m128i pass = _mm_and_si128(_mm_cmpgt_epi32(values, old_depths), _mm_cmpgt_epi32(remaining, zero));
+                    remaining = _mm_sub_epi32(remaining, four);
+                    {
+                        __m128i texel_lanes = _mm_setzero_si128(), env_lanes = _mm_setzero_si128();
+                        if constexpr (tex) texel_lanes = gather(texels, texel_index(us, vs, u_mask, v_mask, shift));
+                        if constexpr (env) env_lanes = gather(env_texels, env_index(eus, evs, env_shift, env_last));
+                        light_group lights{};
+                        if constexpr (lit) lights = light_lanes(l, light_step);
+
+                        __m128i colours;
+                        if constexpr (K.colour == colour_source::fill) {
+                            colours = fill;
+                        } else if constexpr (K.colour == colour_source::light) {
+                            colours = light_colours(lights);
+                        } else {
+                            if constexpr (K.colour == colour_source::texel) colours = texel_lanes;
+                            else if constexpr (K.colour == colour_source::env) colours = env_lanes;
+                            else colours = maps_mix_lanes<K.maps_mix>(texel_lanes, env_lanes);
+                            if constexpr (K.light_mix == MIX_BLEND3DS)
+                                colours = light_mix_3ds_lanes<K.maps_mix == MIX_BLEND50>(colours, lights);
+                            else if constexpr (K.light_mix != 0)
+                                colours = light_mix_lanes<K.light_mix>(colours, light_colours(lights));
+                        }
+
+                        __m128i* const pixel_group = reinterpret_cast<__m128i*>(pixel + i);
+                        const __m128i old_pixels = _mm_loadu_si128(pixel_group);
+                        if constexpr (K.blend == blend_kind::add) colours = blend_add_lanes(colours, old_pixels);
+                        else if constexpr (K.blend == blend_kind::half) colours = halves(colours, old_pixels);
+                        _mm_storeu_si128(pixel_group, select_lanes(pass, colours, old_pixels));
+                        if constexpr (K.writes_depth) _mm_storeu_si128(depth_group, select_lanes(pass, values, old_depths));
+                    }
+                    if constexpr (tex) us = _mm_add_epi32(us, u_group), vs = _mm_add_epi32(vs, v_group);
+                    if constexpr (env) eus = _mm_add_epi32(eus, eu_group), evs = _mm_add_epi32(evs, ev_group);
+                    if constexpr (lit) l = _mm_add_epi32(l, light_group_step);
+                }
+            }
+
+            left_x += left_slope;
+            right_x += right_slope;
+            left_z += z_row;
+            coords = _mm_add_epi32(coords, coords_row);
+            light = _mm_add_epi32(light, light_row);
         }
+    };
 
-        left_x += left_slope;
-        right_x += right_slope;
-        left_z += z_row;
-        coords = _mm_add_epi32(coords, coords_row);
-        light = _mm_add_epi32(light, light_row);
+    walk(w.row, w.end);
+    const int32_t lower_row = w.lower_row, lower_end = w.lower_end;
+    if (lower_row >= lower_end) return;
+    if (w.lower_on_left) {
+        left_x = w.lower_x, left_slope = w.lower_slope;
+        left_z = w.lower_z, z_row = w.lower_z_row;
+        coords = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&w.lower_u));
+        coords_row = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&w.lower_u_row));
+        light = light_vector(w.lower_red, w.lower_green, w.lower_blue);
+        light_row = light_vector(w.lower_red_row, w.lower_green_row, w.lower_blue_row);
+    } else {
+        right_x = w.lower_x, right_slope = w.lower_slope;
     }
-
-    w.left_x = left_x;
-    w.right_x = right_x;
-    w.z = left_z;
-    alignas(16) uint32_t out[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(out), coords);
-    w.u = out[0], w.v = out[1], w.env_u = out[2], w.env_v = out[3];
-    _mm_store_si128(reinterpret_cast<__m128i*>(out), light);
-    w.blue = out[0], w.green = out[1], w.red = out[2];
+    walk(lower_row, lower_end);
 }
 
 // One member: the row walk and the span skeleton with the member's stages compiled in. Everything the

@@ -121,15 +121,15 @@ void walk_eights(const raster_state& s, span_rows& w) {
     const __m256i eight = _mm256_set1_epi32(8);
 
     int64_t left_x = w.left_x, right_x = w.right_x;
-    const int64_t left_slope = w.left_slope, right_slope = w.right_slope;
-    float left_z = w.z;
-    const float z_row = w.z_row, z_step = w.z_step;
+    int64_t left_slope = w.left_slope, right_slope = w.right_slope;
+    float left_z = w.z, z_row = w.z_row;
+    const float z_step = w.z_step;
     // Row starts as the four-pixel form keeps them: (u, v, env u, env v) and (blue, green, red, 0).
-    __m128i coords = _mm_setr_epi32(int32_t(w.u), int32_t(w.v), int32_t(w.env_u), int32_t(w.env_v));
-    const __m128i coords_row = _mm_setr_epi32(int32_t(w.u_row), int32_t(w.v_row), int32_t(w.env_u_row), int32_t(w.env_v_row));
-    const __m128i coords_step = _mm_setr_epi32(int32_t(w.u_step), int32_t(w.v_step), int32_t(w.env_u_step), int32_t(w.env_v_step));
+    __m128i coords = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&w.u));
+    __m128i coords_row = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&w.u_row));
+    const __m128i coords_step = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&w.u_step));
     __m128i light = _mm_setr_epi32(int32_t(w.blue), int32_t(w.green), int32_t(w.red), 0);
-    const __m128i light_row = _mm_setr_epi32(int32_t(w.blue_row), int32_t(w.green_row), int32_t(w.red_row), 0);
+    __m128i light_row = _mm_setr_epi32(int32_t(w.blue_row), int32_t(w.green_row), int32_t(w.red_row), 0);
     const __m128i light_step = _mm_setr_epi32(int32_t(w.blue_step), int32_t(w.green_step), int32_t(w.red_step), 0);
     const __m256i u_ramp = ramp8(w.u_step), v_ramp = ramp8(w.v_step);
     const __m256i eu_ramp = ramp8(w.env_u_step), ev_ramp = ramp8(w.env_v_step);
@@ -144,120 +144,129 @@ void walk_eights(const raster_state& s, span_rows& w) {
     __m256i z_ramp = _mm256_setzero_si256(), z_group = _mm256_setzero_si256();
     int32_t ramp_ulps = 0;
 
-    const int32_t end_row = w.end;
-    for (int32_t row = w.row; row < end_row; ++row) {
-        int64_t first = (left_x + 65535) >> 16;
-        int64_t end = (right_x + 65535) >> 16;
-        float z = left_z;
-        __m128i c = coords, l = light;
-        if (first < 0) {
-            const __m128i n = _mm_set1_epi32(int32_t(uint32_t(-first)));
-            z += z_step * float(-first);
-            c = _mm_add_epi32(c, _mm_mullo_epi32(coords_step, n));
-            if constexpr (lit) l = _mm_add_epi32(l, _mm_mullo_epi32(light_step, n));
-            first = 0;
-        }
-        if (end > width) end = width;
-
-        if (first < end) {
-            uint32_t* const pixel = pixels + row_offsets[row] + first;
-            uint32_t* const depth = depths + row_offsets[row] + first;
-            const int64_t count = end - first;
-            const int32_t z_bits = std::bit_cast<int32_t>(z);
-            const bool exact_steps = depth_steps.hold(z_bits, count - 1);
-            if (exact_steps && depth_steps.ulps != ramp_ulps) {
-                ramp_ulps = depth_steps.ulps;
-                z_ramp = ramp8(uint32_t(ramp_ulps));
-                z_group = _mm256_set1_epi32(8 * ramp_ulps);
+    // Inlined at both calls: as a call of its own it would keep the walk's state in memory.
+    auto walk = [&](int32_t from_row, int32_t end_row) __attribute__((always_inline)) {
+        for (int32_t row = from_row; row < end_row; ++row) {
+            int64_t first = (left_x + 65535) >> 16;
+            int64_t end = (right_x + 65535) >> 16;
+            float z = left_z;
+            __m128i c = coords, l = light;
+            if (first < 0) {
+                const __m128i n = _mm_set1_epi32(int32_t(uint32_t(-first)));
+                z += z_step * float(-first);
+                c = _mm_add_epi32(c, _mm_mullo_epi32(coords_step, n));
+                if constexpr (lit) l = _mm_add_epi32(l, _mm_mullo_epi32(light_step, n));
+                first = 0;
             }
-            __m256i zs = _mm256_add_epi32(_mm256_set1_epi32(z_bits), z_ramp);
-            __m256i us = _mm256_add_epi32(lane_of(c, 0), u_ramp);
-            __m256i vs = _mm256_add_epi32(lane_of(c, 1), v_ramp);
-            __m256i eus = _mm256_add_epi32(lane_of(c, 2), eu_ramp);
-            __m256i evs = _mm256_add_epi32(lane_of(c, 3), ev_ramp);
-            light_lanes lights{_mm256_add_epi32(lane_of(l, 2), red_ramp), _mm256_add_epi32(lane_of(l, 1), green_ramp),
-                               _mm256_add_epi32(lane_of(l, 0), blue_ramp)};
+            if (end > width) end = width;
 
-            // Lane k of the group at i is inside the span while count - i - k > 0.
-            __m256i remaining = _mm256_sub_epi32(_mm256_set1_epi32(int32_t(count)), lane);
-            for (int64_t i = 0; i < count; i += 8) {
-                __m256 z_lanes;
-                if (exact_steps) {
-                    z_lanes = _mm256_castsi256_ps(zs);
-                    zs = _mm256_add_epi32(zs, z_group);
-                } else {
-                    const float z1 = z + z_step, z2 = z1 + z_step, z3 = z2 + z_step, z4 = z3 + z_step;
-                    const float z5 = z4 + z_step, z6 = z5 + z_step, z7 = z6 + z_step;
-                    z_lanes = _mm256_setr_ps(z, z1, z2, z3, z4, z5, z6, z7);
-                    z = z7 + z_step;
+            if (first < end) {
+                uint32_t* const pixel = pixels + row_offsets[row] + first;
+                uint32_t* const depth = depths + row_offsets[row] + first;
+                const int64_t count = end - first;
+                const int32_t z_bits = std::bit_cast<int32_t>(z);
+                const bool exact_steps = depth_steps.hold(z_bits, count - 1);
+                if (exact_steps && depth_steps.ulps != ramp_ulps) {
+                    ramp_ulps = depth_steps.ulps;
+                    z_ramp = ramp8(uint32_t(ramp_ulps));
+                    z_group = _mm256_set1_epi32(8 * ramp_ulps);
                 }
-                const __m256i values = _mm256_castps_si256(_mm256_add_ps(offset, z_lanes));
-                __m256i* const depth_group = reinterpret_cast<__m256i*>(depth + i);
-                const __m256i old_depths = _mm256_loadu_si256(depth_group);
-                const __m256i pass =
-                    _mm256_and_si256(_mm256_cmpgt_epi32(values, old_depths), _mm256_cmpgt_epi32(remaining, zero));
-                remaining = _mm256_sub_epi32(remaining, eight);
+                __m256i zs = _mm256_add_epi32(_mm256_set1_epi32(z_bits), z_ramp);
+                __m256i us = _mm256_add_epi32(lane_of(c, 0), u_ramp);
+                __m256i vs = _mm256_add_epi32(lane_of(c, 1), v_ramp);
+                __m256i eus = _mm256_add_epi32(lane_of(c, 2), eu_ramp);
+                __m256i evs = _mm256_add_epi32(lane_of(c, 3), ev_ramp);
+                light_lanes lights{_mm256_add_epi32(lane_of(l, 2), red_ramp), _mm256_add_epi32(lane_of(l, 1), green_ramp),
+                                   _mm256_add_epi32(lane_of(l, 0), blue_ramp)};
 
-                __m256i texel_lanes = zero, env_lanes = zero;
-                if constexpr (tex) {
-                    const __m256i texel_row = _mm256_sll_epi32(_mm256_and_si256(_mm256_srai_epi32(vs, 16), v_mask), shift);
-                    const __m256i index = _mm256_add_epi32(texel_row, _mm256_and_si256(_mm256_srai_epi32(us, 16), u_mask));
-                    texel_lanes = _mm256_i32gather_epi32(texels, index, 4);
-                }
-                if constexpr (env) {
-                    // Past the right edge the coordinates run into the next row; reads stay inside the map.
-                    __m256i index = _mm256_add_epi32(_mm256_sll_epi32(_mm256_srai_epi32(evs, 16), env_shift),
-                                                     _mm256_srai_epi32(eus, 16));
-                    index = _mm256_min_epi32(_mm256_max_epi32(index, zero), env_last);
-                    env_lanes = _mm256_i32gather_epi32(env_texels, index, 4);
-                }
+                // Lane k of the group at i is inside the span while count - i - k > 0.
+                __m256i remaining = _mm256_sub_epi32(_mm256_set1_epi32(int32_t(count)), lane);
+                for (int64_t i = 0; i < count; i += 8) {
+                    __m256 z_lanes;
+                    if (exact_steps) {
+                        z_lanes = _mm256_castsi256_ps(zs);
+                        zs = _mm256_add_epi32(zs, z_group);
+                    } else {
+                        const float z1 = z + z_step, z2 = z1 + z_step, z3 = z2 + z_step, z4 = z3 + z_step;
+                        const float z5 = z4 + z_step, z6 = z5 + z_step, z7 = z6 + z_step;
+                        z_lanes = _mm256_setr_ps(z, z1, z2, z3, z4, z5, z6, z7);
+                        z = z7 + z_step;
+                    }
+                    const __m256i values = _mm256_castps_si256(_mm256_add_ps(offset, z_lanes));
+                    __m256i* const depth_group = reinterpret_cast<__m256i*>(depth + i);
+                    const __m256i old_depths = _mm256_loadu_si256(depth_group);
+                    const __m256i pass =
+                        _mm256_and_si256(_mm256_cmpgt_epi32(values, old_depths), _mm256_cmpgt_epi32(remaining, zero));
+                    remaining = _mm256_sub_epi32(remaining, eight);
 
-                __m256i colours;
-                if constexpr (K.colour == colour_source::fill) {
-                    colours = fill;
-                } else if constexpr (K.colour == colour_source::light) {
-                    colours = light_colours(lights);
-                } else {
-                    if constexpr (K.colour == colour_source::texel) colours = texel_lanes;
-                    else if constexpr (K.colour == colour_source::env) colours = env_lanes;
-                    else colours = maps_mix<K.maps_mix>(texel_lanes, env_lanes);
-                    if constexpr (K.light_mix == MIX_BLEND3DS)
-                        colours = light_mix_3ds<K.maps_mix == MIX_BLEND50>(colours, lights);
-                    else if constexpr (K.light_mix != 0)
-                        colours = light_mix<K.light_mix>(colours, light_colours(lights));
-                }
+                    __m256i texel_lanes = zero, env_lanes = zero;
+                    if constexpr (tex) {
+                        const __m256i texel_row = _mm256_sll_epi32(_mm256_and_si256(_mm256_srai_epi32(vs, 16), v_mask), shift);
+                        const __m256i index = _mm256_add_epi32(texel_row, _mm256_and_si256(_mm256_srai_epi32(us, 16), u_mask));
+                        texel_lanes = _mm256_i32gather_epi32(texels, index, 4);
+                    }
+                    if constexpr (env) {
+                        // Past the right edge the coordinates run into the next row; reads stay inside the map.
+                        __m256i index = _mm256_add_epi32(_mm256_sll_epi32(_mm256_srai_epi32(evs, 16), env_shift),
+                                                         _mm256_srai_epi32(eus, 16));
+                        index = _mm256_min_epi32(_mm256_max_epi32(index, zero), env_last);
+                        env_lanes = _mm256_i32gather_epi32(env_texels, index, 4);
+                    }
 
-                __m256i* const pixel_group = reinterpret_cast<__m256i*>(pixel + i);
-                const __m256i old_pixels = _mm256_loadu_si256(pixel_group);
-                if constexpr (K.blend == blend_kind::add) colours = blend_add(colours, old_pixels);
-                else if constexpr (K.blend == blend_kind::half) colours = halves(colours, old_pixels);
-                _mm256_storeu_si256(pixel_group, _mm256_blendv_epi8(old_pixels, colours, pass));
-                if constexpr (K.writes_depth) _mm256_storeu_si256(depth_group, _mm256_blendv_epi8(old_depths, values, pass));
+                    __m256i colours;
+                    if constexpr (K.colour == colour_source::fill) {
+                        colours = fill;
+                    } else if constexpr (K.colour == colour_source::light) {
+                        colours = light_colours(lights);
+                    } else {
+                        if constexpr (K.colour == colour_source::texel) colours = texel_lanes;
+                        else if constexpr (K.colour == colour_source::env) colours = env_lanes;
+                        else colours = maps_mix<K.maps_mix>(texel_lanes, env_lanes);
+                        if constexpr (K.light_mix == MIX_BLEND3DS)
+                            colours = light_mix_3ds<K.maps_mix == MIX_BLEND50>(colours, lights);
+                        else if constexpr (K.light_mix != 0)
+                            colours = light_mix<K.light_mix>(colours, light_colours(lights));
+                    }
 
-                if constexpr (tex) us = _mm256_add_epi32(us, u_group), vs = _mm256_add_epi32(vs, v_group);
-                if constexpr (env) eus = _mm256_add_epi32(eus, eu_group), evs = _mm256_add_epi32(evs, ev_group);
-                if constexpr (lit) {
-                    lights.red = _mm256_add_epi32(lights.red, red_group);
-                    lights.green = _mm256_add_epi32(lights.green, green_group);
-                    lights.blue = _mm256_add_epi32(lights.blue, blue_group);
+                    __m256i* const pixel_group = reinterpret_cast<__m256i*>(pixel + i);
+                    const __m256i old_pixels = _mm256_loadu_si256(pixel_group);
+                    if constexpr (K.blend == blend_kind::add) colours = blend_add(colours, old_pixels);
+                    else if constexpr (K.blend == blend_kind::half) colours = halves(colours, old_pixels);
+                    _mm256_storeu_si256(pixel_group, _mm256_blendv_epi8(old_pixels, colours, pass));
+                    if constexpr (K.writes_depth) _mm256_storeu_si256(depth_group, _mm256_blendv_epi8(old_depths, values, pass));
+
+                    if constexpr (tex) us = _mm256_add_epi32(us, u_group), vs = _mm256_add_epi32(vs, v_group);
+                    if constexpr (env) eus = _mm256_add_epi32(eus, eu_group), evs = _mm256_add_epi32(evs, ev_group);
+                    if constexpr (lit) {
+                        lights.red = _mm256_add_epi32(lights.red, red_group);
+                        lights.green = _mm256_add_epi32(lights.green, green_group);
+                        lights.blue = _mm256_add_epi32(lights.blue, blue_group);
+                    }
                 }
             }
-        }
 
-        left_x += left_slope;
-        right_x += right_slope;
-        left_z += z_row;
-        coords = _mm_add_epi32(coords, coords_row);
-        light = _mm_add_epi32(light, light_row);
+            left_x += left_slope;
+            right_x += right_slope;
+            left_z += z_row;
+            coords = _mm_add_epi32(coords, coords_row);
+            light = _mm_add_epi32(light, light_row);
+        }
+    };
+
+    walk(w.row, w.end);
+    const int32_t lower_row = w.lower_row, lower_end = w.lower_end;
+    if (lower_row >= lower_end) return;
+    if (w.lower_on_left) {
+        left_x = w.lower_x, left_slope = w.lower_slope;
+        left_z = w.lower_z, z_row = w.lower_z_row;
+        coords = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&w.lower_u));
+        coords_row = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&w.lower_u_row));
+        light = _mm_setr_epi32(int32_t(w.lower_blue), int32_t(w.lower_green), int32_t(w.lower_red), 0);
+        light_row = _mm_setr_epi32(int32_t(w.lower_blue_row), int32_t(w.lower_green_row), int32_t(w.lower_red_row), 0);
+    } else {
+        right_x = w.lower_x, right_slope = w.lower_slope;
     }
-
-    w.left_x = left_x;
-    w.right_x = right_x;
-    w.z = left_z;
-    w.u = uint32_t(_mm_extract_epi32(coords, 0)), w.v = uint32_t(_mm_extract_epi32(coords, 1));
-    w.env_u = uint32_t(_mm_extract_epi32(coords, 2)), w.env_v = uint32_t(_mm_extract_epi32(coords, 3));
-    w.blue = uint32_t(_mm_extract_epi32(light, 0)), w.green = uint32_t(_mm_extract_epi32(light, 1));
-    w.red = uint32_t(_mm_extract_epi32(light, 2));
+    walk(lower_row, lower_end);
 }
 
 // The member's eight-pixel routine, or none: the table look-ups go pixel by pixel in every form.

@@ -45,11 +45,10 @@ struct sse2_attributes {
     static lanes sub(lanes a, lanes b) { return {_mm_sub_ps(a.low, b.low), _mm_sub_ps(a.high, b.high)}; }
     static lanes mul(lanes a, lanes b) { return {_mm_mul_ps(a.low, b.low), _mm_mul_ps(a.high, b.high)}; }
     static lanes div(lanes a, lanes b) { return {_mm_div_ps(a.low, b.low), _mm_div_ps(a.high, b.high)}; }
-    static attribute_values values(const lanes& a) {
-        alignas(16) uint32_t out[8];
-        _mm_store_si128(reinterpret_cast<__m128i*>(out), round_lanes(a.low));
-        _mm_store_si128(reinterpret_cast<__m128i*>(out + 4), round_lanes(a.high));
-        return {_mm_cvtss_f32(a.low), out[1], out[2], out[3], out[4], out[5], out[6], out[7]};
+    // Lane 0, the depth, as it is.
+    static void store(const lanes& a, float* run) {
+        _mm_storeu_ps(run, _mm_move_ss(_mm_castsi128_ps(round_lanes(a.low)), a.low));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(run + 4), round_lanes(a.high));
     }
     static void divide4(float* q, float a0, float a1, float a2, float a3, float b0, float b1, float b2, float b3) {
         _mm_storeu_ps(q, _mm_div_ps(_mm_setr_ps(a0, a1, a2, a3), _mm_setr_ps(b0, b1, b2, b3)));

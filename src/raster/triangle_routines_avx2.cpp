@@ -20,14 +20,12 @@ struct avx2_attributes {
     static lanes sub(lanes a, lanes b) { return _mm256_sub_ps(a, b); }
     static lanes mul(lanes a, lanes b) { return _mm256_mul_ps(a, b); }
     static lanes div(lanes a, lanes b) { return _mm256_div_ps(a, b); }
-    // NaN to 0, clamped, then rounded to nearest with ties to even.
-    static attribute_values values(lanes a) {
+    // NaN to 0, clamped, then rounded to nearest with ties to even; lane 0, the depth, as it is.
+    static void store(lanes a, float* run) {
         const __m256 limit = _mm256_set1_ps(2147483520.0f);
         const __m256 clamped = _mm256_min_ps(_mm256_max_ps(a, _mm256_sub_ps(_mm256_setzero_ps(), limit)), limit);
-        alignas(32) uint32_t out[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(out),
-                           _mm256_cvtps_epi32(_mm256_and_ps(clamped, _mm256_cmp_ps(a, a, _CMP_ORD_Q))));
-        return {_mm256_cvtss_f32(a), out[1], out[2], out[3], out[4], out[5], out[6], out[7]};
+        const __m256i rounded = _mm256_cvtps_epi32(_mm256_and_ps(clamped, _mm256_cmp_ps(a, a, _CMP_ORD_Q)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(run), _mm256_blend_epi32(rounded, _mm256_castps_si256(a), 1));
     }
     static void divide4(float* q, float a0, float a1, float a2, float a3, float b0, float b1, float b2, float b3) {
         _mm_storeu_ps(q, _mm_div_ps(_mm_setr_ps(a0, a1, a2, a3), _mm_setr_ps(b0, b1, b2, b3)));

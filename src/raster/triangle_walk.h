@@ -5,8 +5,9 @@
 //
 // A provides: the type lanes holding a corner's eight interpolated attributes (depth, u, v, env u, env v,
 // red, green, blue), of (corner), splat (float), add, sub, mul, div (lane by lane, each lane the scalar
-// operation), values (the lanes as the span registers take them: the depth as it is, the others rounded
-// to nearest with ties to even, NaN to 0, clamped) and divide4 (four quotients at once).
+// operation), store (the lanes as the span registers take them, into a run of eight of span_rows: the
+// depth as it is, the others rounded to nearest with ties to even, NaN to 0, clamped) and divide4 (four
+// quotients at once).
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -18,35 +19,22 @@
 
 namespace {
 
-// The lanes as the span registers take them.
-struct attribute_values {
-    float depth;
-    uint32_t u, v, env_u, env_v, red, green, blue;
-};
-
 // An edge's 16.16 x position and per-row slope, from its slope in pixels per row.
 void set_edge(int64_t& x, int64_t& slope, const corner3D& from, float s, float pre_step) {
     x = round_edge((from.x + s * pre_step) * 65536.0f);
     slope = round_edge(s * 65536.0f);
 }
 
-// The attributes carried along the left edge from the corner `from` towards `to`: their values at the
-// first row and their per-row steps. All eight are set; the span routine reads those it uses.
+// The attributes carried along a left edge from the corner `from` towards `to`: their values at the first
+// row (into the run at `values`) and their per-row steps (into the run at `row_steps`). All eight are set;
+// the span routine reads those it uses.
 template <class A>
-void start_left(span_rows& w, const corner3D& from, const corner3D& to, float pre_step) {
+void start_left(float* values, float* row_steps, const corner3D& from, const corner3D& to, float pre_step) {
     const typename A::lanes dy = A::splat(to.y - from.y), pre = A::splat(pre_step);
     const typename A::lanes a0 = A::of(from), a1 = A::of(to);
     const typename A::lanes s = A::div(A::sub(a1, a0), dy);
-    const attribute_values row = A::values(s);
-    const attribute_values at = A::values(A::add(a0, A::mul(s, pre)));
-    w.z_row = row.depth, w.z = at.depth;
-    w.u = at.u, w.u_row = row.u;
-    w.v = at.v, w.v_row = row.v;
-    w.env_u = at.env_u, w.env_u_row = row.env_u;
-    w.env_v = at.env_v, w.env_v_row = row.env_v;
-    w.red = at.red, w.red_row = row.red;
-    w.green = at.green, w.green_row = row.green;
-    w.blue = at.blue, w.blue_row = row.blue;
+    A::store(s, row_steps);
+    A::store(A::add(a0, A::mul(s, pre)), values);
 }
 
 // First row and pre-step of a half that starts at corner y; rows are pixel centres, ties to even.
@@ -111,11 +99,7 @@ void walk_triangle(const raster_state& s, const corner3D* a, const corner3D* b, 
         // Per attribute: ((t - m) + (bt - t) x ratio) x inverse_width.
         const typename A::lanes t = A::of(top), m = A::of(mid), bt = A::of(bot);
         const typename A::lanes r = A::splat(ratio), iw = A::splat(inverse_width);
-        const attribute_values d = A::values(A::mul(A::add(A::sub(t, m), A::mul(A::sub(bt, t), r)), iw));
-        w.z_step = d.depth;
-        w.u_step = d.u, w.v_step = d.v;
-        w.env_u_step = d.env_u, w.env_v_step = d.env_v;
-        w.red_step = d.red, w.green_step = d.green, w.blue_step = d.blue;
+        A::store(A::mul(A::add(A::sub(t, m), A::mul(A::sub(bt, t), r)), iw), &w.z_step);
     }
     // The long edge runs top to bottom through both halves; the short one is replaced at the middle row.
     const bool long_is_left = inverse_width < 0.0f;
@@ -123,27 +107,24 @@ void walk_triangle(const raster_state& s, const corner3D* a, const corner3D* b, 
     int64_t& long_slope = long_is_left ? w.left_slope : w.right_slope;
     int64_t& short_x = long_is_left ? w.right_x : w.left_x;
     int64_t& short_slope = long_is_left ? w.right_slope : w.left_slope;
-    const span_routine span = s.span;
 
-    // Upper half: top to middle.
+    // Upper half: top to middle. Its short edge and left values are set even without upper rows (bounded
+    // whatever the corners), so that the span routine reads nothing unset.
+    w.row = upper.row;
+    w.end = upper_end;
     set_edge(long_x, long_slope, top, quotients[1], upper.pre_step);
-    if (long_is_left) start_left<A>(w, top, bot, upper.pre_step);
-    if (upper.row < upper_end) {
-        set_edge(short_x, short_slope, top, quotients[2], upper.pre_step);
-        if (!long_is_left) start_left<A>(w, top, mid, upper.pre_step);
-        w.row = upper.row;
-        w.end = upper_end;
-        span(s, w);
-    }
+    set_edge(short_x, short_slope, top, quotients[2], upper.pre_step);
+    start_left<A>(&w.z, &w.z_row, top, long_is_left ? bot : mid, upper.pre_step);
 
-    // Lower half: the short edge continues from the middle corner.
+    // Lower half: the short edge from the middle corner.
+    w.lower_row = lower.row;
+    w.lower_end = lower_end;
+    w.lower_on_left = !long_is_left;
     if (lower.row < lower_end) {
-        set_edge(short_x, short_slope, mid, quotients[3], lower.pre_step);
-        if (!long_is_left) start_left<A>(w, mid, bot, lower.pre_step);
-        w.row = lower.row;
-        w.end = lower_end;
-        span(s, w);
+        set_edge(w.lower_x, w.lower_slope, mid, quotients[3], lower.pre_step);
+        if (!long_is_left) start_left<A>(&w.lower_z, &w.lower_z_row, mid, bot, lower.pre_step);
     }
+    s.span(s, w);
 }
 
 }  // namespace

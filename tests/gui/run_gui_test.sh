@@ -352,11 +352,11 @@ preview_seek_pause_step_picture)
   xdotool key --window "$W" comma comma
   shown 599 || exit 1
   # A click on the timeline seeks; the frame is the one carnival-render draws for that moment.
-  xdotool mousemove --window "$W" 100 270 click 1
+  xdotool mousemove --window "$W" 107 270 click 1
   sought() { tail -n1 "$T/trace.txt" | grep -v '^preview shown loop=599 ' | grep -q '^preview shown loop=[0-9]* ending=-1$'; }
   wait_for 400 sought || fail "the click did not seek"
   n=$(tail -n1 "$T/trace.txt" | sed 's/.*loop=\([0-9]*\).*/\1/')
-  [ "$n" -gt 700 ] && [ "$n" -lt 850 ] || fail "the click at x 100 sought frame $n"
+  [ "$n" -gt 700 ] && [ "$n" -lt 850 ] || fail "the click at x 107 sought frame $n"
   render_frame "$n" "$T/rclick.png"
   preview_shows "$W" "$T/rclick.png"
   # Shift+Left: ten seconds back.
@@ -415,6 +415,17 @@ preview_reload)
   preview_shows "$W" "$T/new.png"
   xdotool key --window "$W" period
   shown 301 || exit 1
+  # Two layers more in the show file: two lanes more, and the window grows with its bar.
+  /usr/bin/convert "$data/logo_marelo.png" -negate "$T/Data/logo_marelo.png" || fail "cannot mend the picture"
+  before=$(xdotool getwindowgeometry "$W" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+  printf '\n[[layer]]\neffect = "noise2D"\nwindow = [0.5, 0.6]\n\n[[layer]]\neffect = "clouds2D"\nwindow = [0.7, 0.8]\n' \
+    >>"$T/Data/show.toml"
+  xdotool key --window "$W" F5
+  wait_for 400 traced '^preview reloaded$' || fail "F5 did not reload the show file with two layers more"
+  grown() { [ "$(xdotool getwindowgeometry "$W" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')" = $((before + 20)) ]; }
+  wait_for 200 grown || fail "the window did not grow by two lanes from a height of $before"
+  render_frame 301 "$T/more.png"
+  preview_shows "$W" "$T/more.png"
   xdotool key --window "$W" Escape
   expect_exit 0
   ;;

@@ -6,6 +6,8 @@
 
 #include "allocation_count.h"
 #include "app/intro.h"
+#include "app/preview_bar.h"
+#include "app/preview_player.h"
 #include "app/show_default.h"
 #include "app/show_file.h"
 #include "show_harness.h"
@@ -55,6 +57,28 @@ TEST(ShowAllocation, ShowFileWithEveryKindOfLayerAllocatesNothingPerFrame) {
     for (int i = 0; i < 905; ++i) intro_loop_turn(*show);
     intro_ending(*show);
     EXPECT_EQ(allocations_so_far() - at_start, 0);
+}
+
+// The previewer's playback and drawing allocate nothing per frame: stepping the player (which measures
+// how the scroller rows read) and drawing the bar, with a message, through the first scroller's window.
+TEST(ShowAllocation, PreviewPlaybackAndItsBarAllocateNothingPerFrame) {
+    headless_platform platform(10);
+    // No checkpoint falls among the frames stepped: keeping one is an allocation, once.
+    preview_player player(platform, 10, 1000);
+    ASSERT_FALSE(player.load(show_settings_for(show_data_dir(), true)).failed());
+    imagebuffer bar(640, preview_bar_height(player));
+    const preview_bar_state state{59.5, true, "F5: reloaded", false};
+    ASSERT_TRUE(player.seek(preview_position{1}));
+    draw_preview_bar(bar, player, state);
+    const long at_start = allocations_so_far();
+    int64_t with_rows = 0;
+    for (int i = 0; i < 400; ++i) {
+        ASSERT_TRUE(player.advance());
+        draw_preview_bar(bar, player, state);
+        if (player.shown_legibility().rows > 0) ++with_rows;
+    }
+    EXPECT_EQ(allocations_so_far() - at_start, 0);
+    EXPECT_GT(with_rows, 100);
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "app/intro_show.h"
+#include "app/scroller_legibility.h"
 
-// How well the scrollers' rows read against what is drawn around them: for every row while it stands
-// wholly inside the band, the WCAG 2 contrast ratio between its glyph pixels and the pixels touching
-// them, frame by frame.
+// How well the scrollers' rows read over a run: each row's contrast ratio (app/scroller_legibility.h),
+// frame by frame while it stands wholly inside the band.
 
 // One row of one scroller over a run.
 struct row_legibility {
@@ -20,10 +20,6 @@ struct row_legibility {
     float median() const;
     double share_under(float ratio) const;  // 0 ... 1
 };
-
-// WCAG 2 relative luminance of a 0x00RRGGBB colour (0 ... 1), and the contrast ratio of two (1 ... 21).
-double relative_luminance(uint32_t colour);
-double contrast_ratio(double luminance_a, double luminance_b);
 
 // Every non-empty line of the show's scrollers, in order, with room for `frames` measurements.
 std::vector<row_legibility> legibility_rows(const intro_show& show, int64_t frames);

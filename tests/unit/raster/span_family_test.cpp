@@ -16,8 +16,9 @@
 
 namespace {
 
-// The walk covers ROWS rows from FIRST_ROW; the rows around them must stay untouched.
-constexpr int W = 64, H = 5, FIRST_ROW = 1, ROWS = 3;
+// The walk covers ROWS rows from FIRST_ROW, the first UPPER_ROWS of them the upper half; the rows around
+// them must stay untouched.
+constexpr int W = 64, H = 5, FIRST_ROW = 1, ROWS = 3, UPPER_ROWS = 1;
 constexpr int TEX_W = 16, TEX_H = 8, ENV_W = 8, ENV_H = 8;
 
 uint32_t ch(uint32_t p, int shift) { return (p >> shift) & 0xFF; }
@@ -238,21 +239,53 @@ TEST_P(span_family, matches_the_model_of_its_stages) {
         const row_steps d{sc.left_slope, sc.right_slope, sc.z_step * -7.0f,  uint32_t(rng()), uint32_t(rng()),
                           uint32_t(rng() % 90000),  uint32_t(rng() % 90000) - 45000u, uint32_t(sc.light_step),
                           uint32_t(3 * 65536),      uint32_t(-sc.light_step)};
+        // The lower half's rows: its short edge on the right (the left values go on), or on the left (the
+        // left edge and its values start anew, with row steps of their own).
+        const bool on_left = (&sc - span_cases) % 2 == 1;
+        registers lower = reg;
+        row_steps lower_d = d;
+        lower.left_x = reg.left_x + 2 * 65536 - 777;
+        lower.right_x = reg.right_x - 3 * 65536 + 4321;
+        if (on_left) {
+            lower.z = reg.z + 0.0625f;
+            lower.u = reg.u + 0x12345u, lower.v = reg.v - 0x54321u, lower.eu = reg.eu + 65536, lower.ev = reg.ev - 3 * 65536;
+            lower.r = reg.r + 7 * 65536, lower.g = reg.g - 5 * 65536, lower.b = reg.b + 65536 / 3;
+            lower_d.left = -d.left / 2, lower_d.z = d.z * 0.5f;
+            lower_d.u = d.u * 3, lower_d.v = d.v + 999, lower_d.eu = d.eu / 2, lower_d.ev = -d.ev;
+            lower_d.r = d.r / 2, lower_d.g = -d.g, lower_d.b = d.b * 2;
+        } else {
+            lower_d.right = -d.right;
+        }
+
         const row_state before{{frame.pixels, frame.pixels + frame.count}, {depth.data, depth.data + depth.count}};
         std::vector<row_state> expected;
         registers row_reg = reg;
+        row_steps row_d = d;
         for (int k = 0; k < ROWS; ++k) {
             const int y = FIRST_ROW + k;
+            if (k == UPPER_ROWS) {
+                // The short edge starts anew at the lower half's first row.
+                if (on_left) {
+                    const int64_t right = row_reg.right_x;
+                    row_reg = lower;
+                    row_reg.right_x = right;
+                    row_d = lower_d;
+                    row_d.right = d.right;
+                } else {
+                    row_reg.right_x = lower.right_x;
+                    row_d.right = lower_d.right;
+                }
+            }
             const row_state row_before{{frame.pixels + y * W, frame.pixels + (y + 1) * W},
                                        {depth.data + y * W, depth.data + (y + 1) * W}};
             expected.push_back(model_span(member.kind, row_reg, w, row_before));
-            if (k == 0) drew = !(expected[0].depth == row_before.depth && expected[0].pixels == row_before.pixels);
-            row_reg = next_row(row_reg, d);
+            drew = drew || !(expected.back().depth == row_before.depth && expected.back().pixels == row_before.pixels);
+            row_reg = next_row(row_reg, row_d);
         }
 
         span_rows rows;
         rows.row = FIRST_ROW;
-        rows.end = FIRST_ROW + ROWS;
+        rows.end = FIRST_ROW + UPPER_ROWS;
         rows.left_x = reg.left_x, rows.left_slope = d.left;
         rows.right_x = reg.right_x, rows.right_slope = d.right;
         rows.z = reg.z, rows.z_row = d.z;
@@ -263,6 +296,17 @@ TEST_P(span_family, matches_the_model_of_its_stages) {
         rows.z_step = reg.z_step;
         rows.u_step = reg.du, rows.v_step = reg.dv, rows.env_u_step = reg.deu, rows.env_v_step = reg.dev;
         rows.red_step = reg.dr, rows.green_step = reg.dg, rows.blue_step = reg.db;
+        rows.lower_row = FIRST_ROW + UPPER_ROWS;
+        rows.lower_end = FIRST_ROW + ROWS;
+        rows.lower_on_left = on_left;
+        rows.lower_x = on_left ? lower.left_x : lower.right_x;
+        rows.lower_slope = on_left ? lower_d.left : lower_d.right;
+        rows.lower_z = lower.z, rows.lower_z_row = lower_d.z;
+        rows.lower_u = lower.u, rows.lower_v = lower.v, rows.lower_env_u = lower.eu, rows.lower_env_v = lower.ev;
+        rows.lower_red = lower.r, rows.lower_green = lower.g, rows.lower_blue = lower.b;
+        rows.lower_u_row = lower_d.u, rows.lower_v_row = lower_d.v, rows.lower_env_u_row = lower_d.eu;
+        rows.lower_env_v_row = lower_d.ev;
+        rows.lower_red_row = lower_d.r, rows.lower_green_row = lower_d.g, rows.lower_blue_row = lower_d.b;
         routine(s, rows);
 
         for (int y = 0; y < H; ++y) {
@@ -271,28 +315,8 @@ TEST_P(span_family, matches_the_model_of_its_stages) {
                 const size_t i = size_t(y * W + x);
                 const uint32_t want_pixel = walked ? expected[size_t(y - FIRST_ROW)].pixels[size_t(x)] : before.pixels[i];
                 const uint32_t want_depth = walked ? expected[size_t(y - FIRST_ROW)].depth[size_t(x)] : before.depth[i];
-                ASSERT_EQ(frame.pixels[i], want_pixel) << "pixel " << x << "," << y;
-                ASSERT_EQ(depth.data[i], want_depth) << "depth " << x << "," << y;
-            }
-        }
-        // The walk leaves the edges and the left-edge values where the next row would start (a routine
-        // that draws nothing leaves them alone).
-        if (member.kind.blend != blend_kind::nothing) {
-            EXPECT_EQ(rows.left_x, row_reg.left_x);
-            EXPECT_EQ(rows.right_x, row_reg.right_x);
-            EXPECT_EQ(std::bit_cast<uint32_t>(rows.z), std::bit_cast<uint32_t>(row_reg.z));
-            const span_kind& k = member.kind;
-            const bool tex = k.colour == colour_source::texel || k.colour == colour_source::maps;
-            const bool env = k.colour == colour_source::env || k.colour == colour_source::maps;
-            const bool lit = k.colour == colour_source::light || k.light_mix != 0;
-            if (tex) {
-                EXPECT_EQ(std::pair(rows.u, rows.v), std::pair(row_reg.u, row_reg.v));
-            }
-            if (env) {
-                EXPECT_EQ(std::pair(rows.env_u, rows.env_v), std::pair(row_reg.eu, row_reg.ev));
-            }
-            if (lit) {
-                EXPECT_EQ(std::tuple(rows.red, rows.green, rows.blue), std::tuple(row_reg.r, row_reg.g, row_reg.b));
+                ASSERT_EQ(frame.pixels[i], want_pixel) << "pixel " << x << "," << y << (on_left ? " (lower half on the left)" : "");
+                ASSERT_EQ(depth.data[i], want_depth) << "depth " << x << "," << y << (on_left ? " (lower half on the left)" : "");
             }
         }
         if (member.kind.blend != blend_kind::nothing && sc.left_x < sc.right_x - 65536) {

@@ -90,6 +90,7 @@ class triangle_rows : public triangle, public ::testing::WithParamInterface<rows
 std::vector<int> spanned_rows;
 void record_rows(const raster_state&, span_rows& rows) {
     for (int32_t row = rows.row; row < rows.end; ++row) spanned_rows.push_back(row);
+    for (int32_t row = rows.lower_row; row < rows.lower_end; ++row) spanned_rows.push_back(row);
 }
 
 // Corner rows at whole numbers are ties: top + 0.5 and bottom + 0.5 round to even rows.
