@@ -14,7 +14,7 @@ constexpr int glyph = 8;
 constexpr int row = 10;  // a lane: a line of text and a pixel above and below
 constexpr int status_y = 3;
 // The label column fits the longest lane label, between these many characters.
-constexpr int least_label_characters = 7, most_label_characters = 12;
+constexpr int least_label_characters = 7, most_label_characters = int(timeline_label_characters);
 
 // Where everything stands on the bar: the loop's lanes from under the status line, one row each, its
 // checkpoints and scale; then the ending's title, lanes and checkpoints; the message line last. The bar

@@ -19,7 +19,8 @@ struct preview_bar_state {
     bool message_is_error = false;
 };
 
-// The bar's height for any width: it grows with the lanes of the show the player has loaded, a row each.
+// The bar's height for any width: it grows with the lanes of the show the player has loaded, a row each
+// (or with so many lanes, before a show is loaded).
 int preview_bar_height(const preview_player& player);
 int preview_bar_height(std::size_t loop_lanes, std::size_t ending_lanes);
 

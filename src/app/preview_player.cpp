@@ -206,8 +206,9 @@ bool preview_player::reach(const cursor& target, std::optional<clock::time_point
 void preview_player::show_next(preview_position target) {
     const double loop_time = show_->demo_time;
     draw_next();
-    // A loop frame is drawn at the loop time before it; an ending's step moves the loop's clock on first.
-    shown_legibility_ = measure_frame_legibility(*show_, live_at_.ending ? show_->demo_time : loop_time);
+    // The ending draws its picture over the scrollers: like carnival-render --legibility, the figure is
+    // the loop's.
+    shown_legibility_ = live_at_.ending ? frame_legibility{} : measure_frame_legibility(*show_, loop_time);
     save_show(*show_, view_);
     view_at_ = live_at_;
     shown_ = target;

@@ -64,7 +64,7 @@ public:
     // The frame shown, 0x00RRGGBB, as wide and high as the show's frame.
     const std::vector<uint32_t>& shown_pixels() const { return view_.frame; }
     std::optional<preview_position> waiting() const { return waiting_; }
-    // How well the scrollers' rows read in the frame shown.
+    // How well the scrollers' rows read in the frame shown; no row in the ending's frames.
     frame_legibility shown_legibility() const { return shown_legibility_; }
     // Counts the frames shown so far (a new frame changes it).
     int64_t shown_count() const { return shown_count_; }

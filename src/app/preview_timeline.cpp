@@ -55,16 +55,21 @@ void add_layers_after(std::vector<timeline_lane>& lanes, const show_programme& p
     }
 }
 
-// Labels that more than one lane carries get the lane's number among them ("logo 1", "logo 2").
+// Labels are cut to fit; those that more than one lane carries then get the lane's number among them
+// ("logo 1", "logo 2"), cut shorter for it where they must.
 void number_shared_labels(std::vector<timeline_lane>& lanes) {
     std::map<std::string, int> count, seen;
-    for (const timeline_lane& l : lanes) ++count[l.name];
-    for (timeline_lane& l : lanes)
-        if (count[l.name] > 1) {
-            const int number = ++seen[l.name];
-            l.name += ' ';
-            l.name += std::to_string(number);
-        }
+    for (timeline_lane& l : lanes) {
+        if (l.name.size() > timeline_label_characters) l.name.resize(timeline_label_characters);
+        ++count[l.name];
+    }
+    for (timeline_lane& l : lanes) {
+        if (count[l.name] < 2) continue;
+        const std::string number = std::to_string(++seen[l.name]);
+        l.name.resize(std::min(l.name.size(), timeline_label_characters - 1 - number.size()));
+        l.name += ' ';
+        l.name += number;
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,10 +20,13 @@ struct timeline_lane {
     std::vector<timeline_span> spans;  // in the order they start
 };
 
+// Lane labels are at most this long.
+inline constexpr std::size_t timeline_label_characters = 12;
+
 // The loop: one lane per layer of the show, in the order they are drawn: the scene, the bump layer, each
 // scroller, logo and flash, each effect of the library where it draws, the bars last. Labels are the
-// layer's kind (a library effect's name, a picture2D's picture), numbered where the show has more than
-// one of a kind, so that no two lanes share a label.
+// layer's kind (a library effect's name, a picture2D's picture, cut to fit), numbered where the show has
+// more than one of a label, so that no two lanes share one.
 std::vector<timeline_lane> loop_timeline(const show_programme& programme);
 // The ending: the tiles of the end picture, the words and their flashes, a lane for each kind.
 std::vector<timeline_lane> ending_timeline(const show_programme& programme);

@@ -12,6 +12,8 @@
 #include "app/intro.h"
 #include "app/preview_bar.h"
 #include "app/preview_player.h"
+#include "app/preview_timeline.h"
+#include "app/show_default.h"
 #include "base/fatal_error.h"
 #include "display/png_writer.h"
 #include "platform/preview_platform.h"
@@ -29,11 +31,18 @@ constexpr int frame_width = 320, frame_height = 240;
 // While playing, a turn draws at most this many frames to catch up with the wall clock.
 constexpr int64_t most_frames_a_turn = 4;
 
+// The bar the default show needs: the window opens at the size it keeps unless the folder's show has
+// other lanes.
+int default_bar_height() {
+    const show_programme p = default_programme();
+    return preview_bar_height(loop_timeline(p).size(), ending_timeline(p).size());
+}
+
 class previewer {
 public:
     previewer(const command_line& options, const std::string& data_dir)
         : platform_(preview_fps, !options.sound_off),
-          window_(frame_width, frame_height, options.preview_scale, preview_bar_height(0, 0)),
+          window_(frame_width, frame_height, options.preview_scale, default_bar_height()),
           player_(platform_, preview_fps, checkpoint_interval, preview_player::loop_building::own_thread) {
         platform_.set_window(window_.window());
         settings_.full_screen = false;

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdint>
 #include <emmintrin.h>
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 
 #include "raster/material.h"
 #include "raster/ulp_run.h"
@@ -23,23 +26,47 @@ inline __m128i select_lanes(__m128i mask, __m128i yes, __m128i no) {
 
 // table[index lane] for each lane.
 inline __m128i gather(const uint32_t* table, __m128i index) {
+#if defined(__wasm_simd128__)
+    return wasm_i32x4_make(int32_t(table[wasm_i32x4_extract_lane(index, 0)]), int32_t(table[wasm_i32x4_extract_lane(index, 1)]),
+                           int32_t(table[wasm_i32x4_extract_lane(index, 2)]), int32_t(table[wasm_i32x4_extract_lane(index, 3)]));
+#else
     const int64_t low = _mm_cvtsi128_si64(index);
     const int64_t high = _mm_cvtsi128_si64(_mm_unpackhi_epi64(index, index));
     return _mm_set_epi32(int32_t(table[int32_t(high >> 32)]), int32_t(table[int32_t(high)]),
                          int32_t(table[int32_t(low >> 32)]), int32_t(table[int32_t(low)]));
+#endif
 }
 
+// A map's row shift (its width's lowest set bit, at most 16) as the lanes take it: SSE2 shifts by a count in
+// a vector register. In WebAssembly a shift whose count the compiler has kept outside the loop becomes four
+// scalar shifts (so does emscripten's form of the SSE2 one); a multiply by the row width gives the same
+// lanes in one instruction.
+#if defined(__wasm_simd128__)
+using row_shift = v128_t;
+inline row_shift make_row_shift(int32_t bits) { return wasm_i32x4_splat(int32_t(1) << bits); }
+inline __m128i shift_rows(__m128i rows, row_shift width) { return wasm_i32x4_mul(rows, width); }
+#else
+using row_shift = __m128i;
+inline row_shift make_row_shift(int32_t bits) { return _mm_cvtsi32_si128(bits); }
+inline __m128i shift_rows(__m128i rows, row_shift bits) { return _mm_sll_epi32(rows, bits); }
+#endif
+
 // Texel addresses: both coordinates wrap by masking.
-inline __m128i texel_index(__m128i u, __m128i v, __m128i u_mask, __m128i v_mask, __m128i shift) {
-    const __m128i row = _mm_sll_epi32(_mm_and_si128(_mm_srai_epi32(v, 16), v_mask), shift);
+inline __m128i texel_index(__m128i u, __m128i v, __m128i u_mask, __m128i v_mask, row_shift shift) {
+    const __m128i row = shift_rows(_mm_and_si128(_mm_srai_epi32(v, 16), v_mask), shift);
     return _mm_add_epi32(row, _mm_and_si128(_mm_srai_epi32(u, 16), u_mask));
 }
 
 // Environment addresses: past the right edge they run into the next row; clamped into the map.
-inline __m128i env_index(__m128i u, __m128i v, __m128i shift, __m128i last) {
-    __m128i index = _mm_add_epi32(_mm_sll_epi32(_mm_srai_epi32(v, 16), shift), _mm_srai_epi32(u, 16));
-    index = _mm_andnot_si128(_mm_cmplt_epi32(index, _mm_setzero_si128()), index);
-    return select_lanes(_mm_cmpgt_epi32(index, last), last, index);
+inline __m128i env_index(__m128i u, __m128i v, row_shift shift, __m128i last) {
+    const __m128i index = _mm_add_epi32(shift_rows(_mm_srai_epi32(v, 16), shift), _mm_srai_epi32(u, 16));
+#if defined(__wasm_simd128__)
+    // WebAssembly has the signed lane minimum and maximum that SSE2 lacks.
+    return wasm_i32x4_min(wasm_i32x4_max(index, wasm_i32x4_const_splat(0)), last);
+#else
+    const __m128i positive = _mm_andnot_si128(_mm_cmplt_epi32(index, _mm_setzero_si128()), index);
+    return select_lanes(_mm_cmpgt_epi32(positive, last), last, positive);
+#endif
 }
 
 // The light registers of four pixels, each vector as light_vector lays them out (blue, green, red, 0).

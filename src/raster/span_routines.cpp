@@ -153,9 +153,10 @@ void walk_groups(const raster_state& s, span_rows& w) {
     const __m128 offset = _mm_set1_ps(s.depth_offset);
     const uint32_t* const texels = s.texels;
     const __m128i u_mask = _mm_set1_epi32(s.u_mask), v_mask = _mm_set1_epi32(s.v_mask);
-    const __m128i shift = _mm_cvtsi32_si128(s.width_shift);
+    const row_shift shift = make_row_shift(s.width_shift);
     const uint32_t* const env_texels = s.env_texels;
-    const __m128i env_shift = _mm_cvtsi32_si128(s.env_width_shift), env_last = _mm_set1_epi32(s.env_last);
+    const row_shift env_shift = make_row_shift(s.env_width_shift);
+    const __m128i env_last = _mm_set1_epi32(s.env_last);
     const __m128i fill = _mm_set1_epi32(int32_t(s.fill_colour));
     const __m128i lane = _mm_set_epi32(3, 2, 1, 0), zero = _mm_setzero_si128(), four = _mm_set1_epi32(4);
 

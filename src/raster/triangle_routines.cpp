@@ -17,14 +17,17 @@ static_assert(offsetof(corner3D, red) == offsetof(corner3D, env_v) + 4 && offset
 
 // round_i32 of each lane: NaN to 0, clamped, then rounded to nearest with ties to even.
 __m128i round_lanes(__m128 f) {
+#if defined(__wasm_simd128__)
+    // WebAssembly's own instructions: emscripten makes cvtps2dq four library calls to lrint, and minps and
+    // maxps a compare and a select each. pmax(f, -limit) and pmin(., limit) keep a NaN, which the
+    // saturating conversion turns into 0.
+    const v128_t limit = wasm_f32x4_const_splat(2147483520.0f);
+    const v128_t clamped = wasm_f32x4_pmin(wasm_f32x4_pmax(f, wasm_f32x4_neg(limit)), limit);
+    return wasm_i32x4_trunc_sat_f32x4(wasm_f32x4_nearest(clamped));
+#else
     const __m128 limit = _mm_set1_ps(2147483520.0f);
     const __m128 clamped = _mm_min_ps(_mm_max_ps(f, _mm_sub_ps(_mm_setzero_ps(), limit)), limit);
-    const __m128 bounded = _mm_and_ps(clamped, _mm_cmpord_ps(f, f));
-#if defined(__wasm_simd128__)
-    // The same in two WebAssembly instructions: emscripten makes cvtps2dq four library calls to lrint.
-    return wasm_i32x4_trunc_sat_f32x4(wasm_f32x4_nearest(bounded));
-#else
-    return _mm_cvtps_epi32(bounded);
+    return _mm_cvtps_epi32(_mm_and_ps(clamped, _mm_cmpord_ps(f, f)));
 #endif
 }
 

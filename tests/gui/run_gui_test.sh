@@ -415,6 +415,17 @@ preview_reload)
   preview_shows "$W" "$T/new.png"
   xdotool key --window "$W" period
   shown 301 || exit 1
+  # Two layers more in the show file: two lanes more, and the window grows with its bar.
+  /usr/bin/convert "$data/logo_marelo.png" -negate "$T/Data/logo_marelo.png" || fail "cannot mend the picture"
+  before=$(xdotool getwindowgeometry "$W" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+  printf '\n[[layer]]\neffect = "noise2D"\nwindow = [0.5, 0.6]\n\n[[layer]]\neffect = "clouds2D"\nwindow = [0.7, 0.8]\n' \
+    >>"$T/Data/show.toml"
+  xdotool key --window "$W" F5
+  wait_for 400 traced '^preview reloaded$' || fail "F5 did not reload the show file with two layers more"
+  grown() { [ "$(xdotool getwindowgeometry "$W" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')" = $((before + 20)) ]; }
+  wait_for 200 grown || fail "the window did not grow by two lanes from a height of $before"
+  render_frame 301 "$T/more.png"
+  preview_shows "$W" "$T/more.png"
   xdotool key --window "$W" Escape
   expect_exit 0
   ;;

@@ -145,7 +145,7 @@ TEST(PreviewBar, EveryLayerHasALaneItsLabelAndAClickThatSeeksItsWindow) {
 // The figure of the frame shown is that of the same frame in a run from the load: at 10 s the first
 // scroller stands whole, every row of it shown; under the flash that closes it at 22.5 s its rows read
 // poorly; at 24.3 s no scroller is on. The bar writes the figure at the status line's end, in another
-// colour when a row reads under 3:1, and nothing when no row is shown.
+// colour when a row reads under 3:1, and nothing when no row is shown. An ending's frame has none.
 TEST(PreviewBar, ShowsHowTheRowsOfTheFrameShownRead) {
     constexpr int32_t fps = 10;
     const std::set<int64_t> wanted = {100, 225, 243};
@@ -185,6 +185,12 @@ TEST(PreviewBar, ShowsHowTheRowsOfTheFrameShownRead) {
             for (int x = bar_width / 2 + 40; x < bar_width; ++x)
                 if (bar.pixels[bar.row_offsets[y] + x] != background) status_colours[frame].insert(bar.pixels[bar.row_offsets[y] + x]);
     }
+    // The ending draws its picture over the scrollers: its frames have no figure, as in carnival-render.
+    p.player.seek(preview_position{100, 3});
+    settle(p.player);
+    ASSERT_EQ(p.player.shown(), (preview_position{100, 3}));
+    EXPECT_EQ(p.player.shown_legibility(), frame_legibility{});
+
     EXPECT_EQ(status_colours[100].size(), 1u);
     EXPECT_EQ(status_colours[225].size(), 1u);
     EXPECT_NE(status_colours[100], status_colours[225]);

@@ -83,6 +83,28 @@ window = [0.2, 0.22]
 after = "scrollers"
 )";
 
+// Pictures named longer than a label: two alike in their first twelve characters, one unlike.
+constexpr const char* long_names = R"(
+[[scroller]]
+window = [0.0, 0.5]
+rows = [["HELLO", 0xFFFFFF]]
+
+[[layer]]
+effect = "picture2D"
+window = [0.0, 0.2]
+picture = "background_left_a.png"
+
+[[layer]]
+effect = "picture2D"
+window = [0.3, 0.5]
+picture = "background_left_b.png"
+
+[[layer]]
+effect = "picture2D"
+window = [0.6, 0.8]
+picture = "stars_over_the_harbour.png"
+)";
+
 show_programme read(const char* text) {
     show_programme p;
     const std::vector<show_problem> problems = read_show_file(text, p);
@@ -117,7 +139,7 @@ std::size_t lane_of(const std::vector<timeline_lane>& lanes, const std::string& 
 
 // Each layer of the show has a lane of its own with its window, and no two lanes share a label.
 TEST(PreviewTimeline, OneLanePerLayerEachWithItsWindow) {
-    for (const show_programme& p : {default_programme(), read(many_layers)}) {
+    for (const show_programme& p : {default_programme(), read(many_layers), read(long_names)}) {
         const std::vector<timeline_lane> lanes = loop_timeline(p);
         const std::size_t layers = 2 + (p.bump ? 1 : 0) + p.scrollers.size() + p.logos.size() + p.flashes.size() +
                                    p.layers.size();
@@ -127,7 +149,7 @@ TEST(PreviewTimeline, OneLanePerLayerEachWithItsWindow) {
             ASSERT_EQ(l.spans.size(), 1u) << l.name;
             windows.insert({l.spans[0].start, l.spans[0].end});
             EXPECT_FALSE(l.name.empty());
-            EXPECT_LE(l.name.size(), 12u) << l.name;
+            EXPECT_LE(l.name.size(), timeline_label_characters) << l.name;
         }
         EXPECT_EQ(windows, loop_windows(p));
         const std::vector<std::string> names = labels(lanes);
@@ -168,4 +190,8 @@ TEST(PreviewTimeline, LanesFollowTheDrawingOrderWithNumberedLabels) {
     EXPECT_EQ(lanes[lane_of(lanes, "scroll 1")].spans[0].name, "FIRST ONE");
     EXPECT_EQ(lanes[lane_of(lanes, "scroll 2")].spans[0].name, "SECOND");
     EXPECT_EQ(lanes[lane_of(lanes, "logo 2")].spans[0].name, "qx");
+
+    // Long names are cut to fit, and numbered where what is left is alike.
+    EXPECT_EQ(labels(loop_timeline(read(long_names))),
+              (std::vector<std::string>{"scene", "bump", "background 1", "background 2", "stars_over_t", "scroll", "bars"}));
 }
