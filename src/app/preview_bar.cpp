@@ -11,7 +11,7 @@ namespace {
 
 constexpr int margin = 4;
 constexpr int glyph = 8;
-constexpr int row = 10;  // a lane: a line of text and a pixel above and below
+constexpr int lane_height = 10;  // a lane: a line of text and a pixel above and below
 constexpr int status_y = 3;
 // The label column fits the longest lane label, between these many characters.
 constexpr int least_label_characters = 7, most_label_characters = int(timeline_label_characters);
@@ -40,11 +40,11 @@ bar_layout layout_of(std::size_t loop_lanes, std::size_t ending_lanes, int label
     bar_layout l{};
     l.label_width = label_characters * glyph;
     l.loop_lanes_y = 14;
-    l.loop_coverage_y = l.loop_lanes_y + int(loop_lanes) * row + 1;
+    l.loop_coverage_y = l.loop_lanes_y + int(loop_lanes) * lane_height + 1;
     l.scale_y = l.loop_coverage_y + 4;
     l.ending_title_y = l.scale_y + 12;
     l.ending_lanes_y = l.ending_title_y + 12;
-    l.ending_coverage_y = l.ending_lanes_y + int(ending_lanes) * row + 1;
+    l.ending_coverage_y = l.ending_lanes_y + int(ending_lanes) * lane_height + 1;
     l.message_y = l.ending_coverage_y + 6;
     l.height = l.message_y + glyph + 4;
     return l;
@@ -75,9 +75,9 @@ axis axis_for(int width, const bar_layout& l) {
 
 void draw_lanes(imagebuffer& bar, const axis& a, int y, const std::vector<timeline_lane>& lanes, bool lit) {
     for (std::size_t i = 0; i < lanes.size(); ++i) {
-        const int top = y + int(i) * row;
+        const int top = y + int(i) * lane_height;
         draw_text(bar, margin, top + 1, lanes[i].name, lit ? label_colour : dim_colour, a.left - margin);
-        fill_rect(bar, a.left, top, a.right - a.left, row, i % 2 ? lane_odd : lane_even);
+        fill_rect(bar, a.left, top, a.right - a.left, lane_height, i % 2 ? lane_odd : lane_even);
         const std::vector<timeline_span>& spans = lanes[i].spans;
         for (std::size_t s = 0; s < spans.size(); ++s) {
             const timeline_span& span = spans[s];
@@ -86,8 +86,8 @@ void draw_lanes(imagebuffer& bar, const axis& a, int y, const std::vector<timeli
             // A later window of the lane covers this one from its start: the name stops there.
             const int next = s + 1 < spans.size() ? a.x_of(spans[s + 1].start) : a.right;
             const uint32_t colour = lit ? span.colour : (span.colour >> 1) & 0x7F7F7F;
-            fill_rect(bar, x0, top + 1, x1 - x0, row - 2, colour);
-            fill_rect(bar, x0, top + 1, 1, row - 2, ink);
+            fill_rect(bar, x0, top + 1, x1 - x0, lane_height - 2, colour);
+            fill_rect(bar, x0, top + 1, 1, lane_height - 2, ink);
             if (std::min(x1, next) - x0 >= glyph + 2) draw_text(bar, x0 + 2, top + 1, span.name, ink, std::min(x1, next));
             else draw_text(bar, x1 + 1, top + 1, span.name, colour, next);  // too narrow: the name follows it
         }
