@@ -15,6 +15,7 @@
 #include "raster/material.h"
 #include "raster/raster_state.h"
 #include "raster/rasterizer.h"
+#include "raster_workload.h"
 
 namespace {
 
@@ -92,21 +93,6 @@ material make_material(mode_id id) {
     return m;
 }
 
-corner3D full_corner(float x, float y) {
-    corner3D c;
-    c.x = x;
-    c.y = y;
-    c.depth = 0.5f;
-    c.u = x * 65536.0f * 0.8f;
-    c.v = y * 65536.0f * 0.8f;
-    c.env_u = x * 65536.0f * 0.7f;
-    c.env_v = y * 65536.0f * 0.9f;
-    c.red = (60.0f + x / 2) * 65536.0f;
-    c.green = (200.0f - y / 2) * 65536.0f;
-    c.blue = 128.0f * 65536.0f;
-    return c;
-}
-
 const char* const mode_names[] = {"flat",          "light colour", "texel", "lit texel BLEND50", "texel+envmap",
                                   "texel add",     "texel half",   "texel table", "lit texel+envmap"};
 
@@ -114,7 +100,7 @@ void BM_fill_rate(benchmark::State& state) {
     scene& s = shared_scene();
     material m = make_material(mode_id(state.range(0)));
     state.SetLabel(mode_names[state.range(0)]);
-    const corner3D a = full_corner(0, 0), b = full_corner(W, 0), c = full_corner(0, H), d = full_corner(W, H);
+    const corner3D a = workload_corner(0, 0), b = workload_corner(W, 0), c = workload_corner(0, H), d = workload_corner(W, H);
     for (auto _ : state) {
         s.next_frame();
         const triangle_routine draw = select_material(s.raster, &m);
@@ -136,22 +122,8 @@ void BM_small_triangles(benchmark::State& state) {
     scene& s = shared_scene();
     const double area = double(state.range(0));
     material m = make_material(LIT_TEXEL);
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     constexpr int count = 2000;
-    std::vector<corner3D> corners;
-    corners.reserve(count * 3);
-    const float leg = float(std::sqrt(2.0 * area));
-    for (int i = 0; i < count; ++i) {
-        const float cx = 10 + unit(rng) * (W - 20), cy = 10 + unit(rng) * (H - 20);
-        const float angle = unit(rng) * 6.2831853f, ca = std::cos(angle) * leg, sa = std::sin(angle) * leg;
-        const float depth = 0.05f + 0.9f * unit(rng);
-        for (auto [dx, dy] : {std::pair{0.0f, 0.0f}, {ca, sa}, {-sa, ca}}) {
-            corner3D c = full_corner(cx + dx, cy + dy);
-            c.depth = depth;
-            corners.push_back(c);
-        }
-    }
+    const std::vector<corner3D> corners = scattered_triangles(area, count, W, H);
     for (auto _ : state) {
         s.next_frame();
         const triangle_routine draw = select_material(s.raster, &m);

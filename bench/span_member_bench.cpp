@@ -22,6 +22,7 @@
 #include "raster/rasterizer.h"
 #include "raster/span_kind.h"
 #include "raster/triangle_routines.h"
+#include "raster_workload.h"
 
 namespace {
 
@@ -42,21 +43,6 @@ std::vector<uint8_t> level_table(uint32_t seed) {
     return table;
 }
 
-corner3D workload_corner(float x, float y, float depth) {
-    corner3D c;
-    c.x = x;
-    c.y = y;
-    c.depth = depth;
-    c.u = x * 65536.0f * 0.8f;
-    c.v = y * 65536.0f * 0.8f;
-    c.env_u = x * 65536.0f * 0.7f;
-    c.env_v = y * 65536.0f * 0.9f;
-    c.red = (60.0f + x / 2) * 65536.0f;
-    c.green = (200.0f - y / 2) * 65536.0f;
-    c.blue = 128.0f * 65536.0f;
-    return c;
-}
-
 // Corners three by three.
 std::vector<corner3D> full_screen() {
     const corner3D a = workload_corner(0, 0, 0.5f), b = workload_corner(W, 0, 0.5f);
@@ -64,19 +50,7 @@ std::vector<corner3D> full_screen() {
     return {a, b, c, b, d, c};
 }
 
-std::vector<corner3D> small_triangles() {
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    const float leg = std::sqrt(2.0f * 32.0f);
-    std::vector<corner3D> corners;
-    for (int i = 0; i < 2000; ++i) {
-        const float cx = 10 + unit(rng) * (W - 20), cy = 10 + unit(rng) * (H - 20);
-        const float angle = unit(rng) * 6.2831853f, ca = std::cos(angle) * leg, sa = std::sin(angle) * leg;
-        const float depth = 0.05f + 0.9f * unit(rng);
-        for (auto [dx, dy] : {std::pair{0.0f, 0.0f}, {ca, sa}, {-sa, ca}}) corners.push_back(workload_corner(cx + dx, cy + dy, depth));
-    }
-    return corners;
-}
+std::vector<corner3D> small_triangles() { return scattered_triangles(32.0, 2000, W, H); }
 
 // A target with every register a member may read loaded.
 struct bench_target {
@@ -157,9 +131,9 @@ std::string kind_name(const span_kind& k) {
     static const char* const colours[] = {"fill", "light", "texel", "env", "maps"};
     static const char* const blends[] = {"opaque", "add", "half", "table", "nothing"};
     std::string name = colours[int(k.colour)];
-    if (k.colour == colour_source::maps) name += "(" + mix_name(k.maps_mix) + ")";
-    if (k.light_mix != 0) name += " lit " + mix_name(k.light_mix);
-    name += std::string(" ") + blends[int(k.blend)];
+    if (k.colour == colour_source::maps) name.append("(").append(mix_name(k.maps_mix)).append(")");
+    if (k.light_mix != 0) name.append(" lit ").append(mix_name(k.light_mix));
+    name.append(" ").append(blends[int(k.blend)]);
     if (!k.writes_depth) name += " no-z";
     return name;
 }
