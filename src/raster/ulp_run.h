@@ -20,8 +20,8 @@ struct ulp_run {
     explicit ulp_run(float s) : step(s), up(s >= 0.0f) {}
 
     // Whether n additions from the value with these bits can be made so, each lane k then starting at the
-    // bits plus k x ulps.
-    bool hold(int32_t bits, int64_t n) {
+    // bits plus k x ulps. Asked once a row: forced inline, as clang for WebAssembly otherwise calls it.
+    [[gnu::always_inline]] bool hold(int32_t bits, int64_t n) {
         const int32_t e = bits >> 23;  // biased; negative values and signed zeros fall outside the range below
         if (e != exponent) enter(e);
         if (!usable) return false;
