@@ -203,7 +203,8 @@ void ray_scene::trace_rows(int32_t first, int32_t step, ray_counts& counts) cons
             vector_normalize(r.direction);
             ++counts.primary;
             const ray_shape_set& candidates = culling_ ? eye_grid_.cell(x / kTile, y / kTile) : all_shapes_;
-            const vector3D c = trace(0, r, candidates, counts);
+            // A tile no shape may lie in stays black without a test.
+            const vector3D c = candidates.empty() ? vector3D{0.0f, 0.0f, 0.0f} : trace(0, r, candidates, counts);
             out[x] = channel(c.x) << 16 | channel(c.y) << 8 | channel(c.z);
         }
     }
@@ -238,7 +239,7 @@ bool ray_scene::shadowed(const ray& s, const vector3D& from_lamp, float distance
     ray_shape_set candidates = culling_ ? lamp_candidates(light_grids_[light], from_lamp) : all_shapes_;
     // A surface does not shadow itself.
     candidates.erase(slot);
-    return tests_->blocked(lanes_, candidates, s, distance);
+    return !candidates.empty() && tests_->blocked(lanes_, candidates, s, distance);
 }
 
 void ray_scene::lamp_terms(const vector3D& point, const vector3D& normal, const vector3D& view, lamp_lanes& out) const {
