@@ -181,11 +181,12 @@ void walk_eights(const raster_state& s, span_rows& w) {
 
                 // Lane k of the group at i is inside the span while count - i - k > 0.
                 __m256i remaining = _mm256_sub_epi32(_mm256_set1_epi32(int32_t(count)), lane);
-                for (int64_t i = 0; i < count; i += 8) {
+                // The group at i; with step, the lanes then move on to the next group.
+                auto draw_group = [&](int64_t i, bool step) __attribute__((always_inline)) {
                     __m256 z_lanes;
                     if (exact_steps) {
                         z_lanes = _mm256_castsi256_ps(zs);
-                        zs = _mm256_add_epi32(zs, z_group);
+                        if (step) zs = _mm256_add_epi32(zs, z_group);
                     } else {
                         const float z1 = z + z_step, z2 = z1 + z_step, z3 = z2 + z_step, z4 = z3 + z_step;
                         const float z5 = z4 + z_step, z6 = z5 + z_step, z7 = z6 + z_step;
@@ -197,7 +198,6 @@ void walk_eights(const raster_state& s, span_rows& w) {
                     const __m256i old_depths = _mm256_loadu_si256(depth_group);
                     const __m256i pass =
                         _mm256_and_si256(_mm256_cmpgt_epi32(values, old_depths), _mm256_cmpgt_epi32(remaining, zero));
-                    remaining = _mm256_sub_epi32(remaining, eight);
 
                     __m256i texel_lanes = zero, env_lanes = zero;
                     if constexpr (tex) {
@@ -235,6 +235,8 @@ void walk_eights(const raster_state& s, span_rows& w) {
                     _mm256_storeu_si256(pixel_group, _mm256_blendv_epi8(old_pixels, colours, pass));
                     if constexpr (K.writes_depth) _mm256_storeu_si256(depth_group, _mm256_blendv_epi8(old_depths, values, pass));
 
+                    if (!step) return;
+                    remaining = _mm256_sub_epi32(remaining, eight);
                     if constexpr (tex) us = _mm256_add_epi32(us, u_group), vs = _mm256_add_epi32(vs, v_group);
                     if constexpr (env) eus = _mm256_add_epi32(eus, eu_group), evs = _mm256_add_epi32(evs, ev_group);
                     if constexpr (lit) {
@@ -242,6 +244,13 @@ void walk_eights(const raster_state& s, span_rows& w) {
                         lights.green = _mm256_add_epi32(lights.green, green_group);
                         lights.blue = _mm256_add_epi32(lights.blue, blue_group);
                     }
+                };
+                // Most spans of small triangles fit one group: without the loop and its steps the
+                // group's constants stay in registers from row to row.
+                if (count <= 8) {
+                    draw_group(0, false);
+                } else {
+                    for (int64_t i = 0; i < count; i += 8) draw_group(i, true);
                 }
             }
 
