@@ -1,5 +1,7 @@
 #include "raytrace/ray_scene.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,20 +24,27 @@ vector3D unit(int32_t axis, float sign) {
     return v;
 }
 
-// The cell of a lamp's cube that a direction from the lamp falls in: the face of its largest component,
-// and on it the slopes of the next two axes.
-const ray_shape_set& cube_cell(const std::array<ray_direction_grid, 6>& faces, const vector3D& d) {
+// A shadow ray from a point at d from a lamp meets a shape only at 1 or more from the point, towards the
+// lamp: along the axis of the cube face d falls on (its largest component) at least 1/√3 nearer to the
+// lamp than the point. So of the shapes in d's cell only those whose hulls come nearer than that, less
+// a margin for rounding, can be in its way.
+ray_shape_set lamp_candidates(const std::array<ray_direction_grid, 6>& faces, const vector3D& d) {
     const float ax = std::fabs(d.x), ay = std::fabs(d.y), az = std::fabs(d.z);
+    auto within = [](const ray_direction_grid& face, float depth, float s, float t) {
+        ray_shape_set c = face.cell_at(s, t);
+        c &= face.nearer_than(depth - 0.5f - 1e-4f * depth);
+        return c;
+    };
     if (ax >= ay && ax >= az) {
         const float k = 1.0f / ax;
-        return faces[d.x > 0.0f ? 0 : 1].cell_at(d.y * k, d.z * k);
+        return within(faces[d.x > 0.0f ? 0 : 1], ax, d.y * k, d.z * k);
     }
     if (ay >= az) {
         const float k = 1.0f / ay;
-        return faces[d.y > 0.0f ? 2 : 3].cell_at(d.z * k, d.x * k);
+        return within(faces[d.y > 0.0f ? 2 : 3], ay, d.z * k, d.x * k);
     }
     const float k = 1.0f / az;
-    return faces[d.z > 0.0f ? 4 : 5].cell_at(d.x * k, d.y * k);
+    return within(faces[d.z > 0.0f ? 4 : 5], az, d.x * k, d.y * k);
 }
 
 vector3D along(const vector3D& origin, const vector3D& direction, float t) {
@@ -151,6 +160,10 @@ bool ray_scene::begin_frame(double t) {
 
     for (omni_light& l : lights) l.animate(f);
     shaded_lights_ = std::min(static_cast<int32_t>(lights.size()), static_cast<int32_t>(RAY_SHADED_LIGHTS));
+    for (int32_t i = 0; i < shaded_lights_; ++i) {
+        const vector3D& p = lights[static_cast<std::size_t>(i)].position;
+        lamp_x_[i] = p.x, lamp_y_[i] = p.y, lamp_z_[i] = p.z;
+    }
     for (ray_material& m : materials) fill_products(m);
     fill_products(default_material);
 
@@ -221,62 +234,75 @@ vector3D ray_scene::trace(int depth, ray& r, const ray_shape_set& candidates, ra
     return colour;
 }
 
-bool ray_scene::shadowed(const ray& s, float distance, int32_t light, int32_t slot) const {
-    ray_shape_set candidates = all_shapes_;
-    if (culling_) {
-        vector3D from_lamp;
-        vector_subtract(from_lamp, s.origin, lights[static_cast<std::size_t>(light)].position);
-        candidates = cube_cell(light_grids_[light], from_lamp);
-    }
+bool ray_scene::shadowed(const ray& s, const vector3D& from_lamp, float distance, int32_t light, int32_t slot) const {
+    ray_shape_set candidates = culling_ ? lamp_candidates(light_grids_[light], from_lamp) : all_shapes_;
     // A surface does not shadow itself.
     candidates.erase(slot);
     return tests_->blocked(lanes_, candidates, s, distance);
+}
+
+void ray_scene::lamp_terms(const vector3D& point, const vector3D& normal, const vector3D& view, lamp_lanes& out) const {
+    const __m128 px = _mm_set1_ps(point.x), py = _mm_set1_ps(point.y), pz = _mm_set1_ps(point.z);
+    const __m128 nx = _mm_set1_ps(normal.x), ny = _mm_set1_ps(normal.y), nz = _mm_set1_ps(normal.z);
+    const __m128 vx = _mm_set1_ps(view.x), vy = _mm_set1_ps(view.y), vz = _mm_set1_ps(view.z);
+    const __m128 one = _mm_set1_ps(1.0f);
+    auto dot = [](__m128 ax, __m128 ay, __m128 az, __m128 bx, __m128 by, __m128 bz) {
+        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(ax, bx), _mm_mul_ps(ay, by)), _mm_mul_ps(az, bz));
+    };
+    for (int32_t i = 0; i < shaded_lights_; i += 4) {
+        __m128 lx = _mm_sub_ps(_mm_load_ps(lamp_x_ + i), px);
+        __m128 ly = _mm_sub_ps(_mm_load_ps(lamp_y_ + i), py);
+        __m128 lz = _mm_sub_ps(_mm_load_ps(lamp_z_ + i), pz);
+        _mm_store_ps(out.to_x + i, lx), _mm_store_ps(out.to_y + i, ly), _mm_store_ps(out.to_z + i, lz);
+        const __m128 distance = _mm_sqrt_ps(dot(lx, ly, lz, lx, ly, lz));
+        const __m128 inverse = _mm_div_ps(one, distance);
+        lx = _mm_mul_ps(inverse, lx), ly = _mm_mul_ps(inverse, ly), lz = _mm_mul_ps(inverse, lz);
+        _mm_store_ps(out.x + i, lx), _mm_store_ps(out.y + i, ly), _mm_store_ps(out.z + i, lz);
+        _mm_store_ps(out.distance + i, distance);
+        _mm_store_ps(out.facing + i, dot(nx, ny, nz, lx, ly, lz));
+        __m128 hx = _mm_sub_ps(lx, vx), hy = _mm_sub_ps(ly, vy), hz = _mm_sub_ps(lz, vz);
+        const __m128 h_inverse = _mm_div_ps(one, _mm_sqrt_ps(dot(hx, hy, hz, hx, hy, hz)));
+        hx = _mm_mul_ps(h_inverse, hx), hy = _mm_mul_ps(h_inverse, hy), hz = _mm_mul_ps(h_inverse, hz);
+        _mm_store_ps(out.half_facing + i, dot(nx, ny, nz, hx, hy, hz));
+    }
 }
 
 bool ray_scene::shade(const vector3D& point, const vector3D& normal, const vector3D& view, int32_t slot,
                       vector3D& colour, ray_counts& counts) const {
     const ray_object& object = *lanes_.shape[slot];
     const ray_material& m = object.material != nullptr ? *object.material : default_material;
+    lamp_lanes lamp;
+    lamp_terms(point, normal, view, lamp);
     // Lamps behind the surface add nothing; whether they are shadowed matters only when every other lamp
     // is, so their shadow rays wait for that.
-    vector3D behind[RAY_SHADED_LIGHTS];
-    float behind_distance[RAY_SHADED_LIGHTS];
-    int32_t behind_light[RAY_SHADED_LIGHTS];
+    int32_t behind[RAY_SHADED_LIGHTS];
     int32_t behind_count = 0;
     bool reached = false;
     vector3D diffuse{0.0f, 0.0f, 0.0f}, specular{0.0f, 0.0f, 0.0f};
     ray s;
     s.origin = point;
+    auto blocked = [&](int32_t i) {
+        s.direction = {lamp.x[i], lamp.y[i], lamp.z[i]};
+        return shadowed(s, {-lamp.to_x[i], -lamp.to_y[i], -lamp.to_z[i]}, lamp.distance[i], i, slot);
+    };
     for (int32_t i = 0; i < shaded_lights_; ++i) {
-        vector3D l;
-        vector_subtract(l, lights[static_cast<std::size_t>(i)].position, point);
-        const float distance = vector_length(l);
-        vector_scale(l, l, 1.0f / distance);
-        const float d = vector_dot(normal, l);
+        const float d = lamp.facing[i];
         if (std::signbit(d)) {
-            behind[behind_count] = l;
-            behind_distance[behind_count] = distance;
-            behind_light[behind_count++] = i;
+            behind[behind_count++] = i;
             continue;
         }
         ++counts.shadow;
-        s.direction = l;
-        if (shadowed(s, distance, i, slot)) continue;
+        if (blocked(i)) continue;
         reached = true;
         add_scaled(diffuse, d, m.diffuse_products[i]);
-
-        vector3D h;
-        vector_subtract(h, l, view);
-        vector_normalize(h);
         // A highlight needs the half vector in front of the surface; behind it (or undefined) there is
         // none, where a power of a negative base would not be a number.
-        const float nh = vector_dot(normal, h);
+        const float nh = lamp.half_facing[i];
         if (nh > 0.0f) add_scaled(specular, std::pow(nh, m.glossiness), m.specular_products[i]);
     }
     for (int32_t b = 0; b < behind_count && !reached; ++b) {
         ++counts.shadow;
-        s.direction = behind[b];
-        reached = !shadowed(s, behind_distance[b], behind_light[b], slot);
+        reached = !blocked(behind[b]);
     }
     colour = {diffuse.x * m.diffuse_kd + specular.x * m.specular_ks, diffuse.y * m.diffuse_kd + specular.y * m.specular_ks,
               diffuse.z * m.diffuse_kd + specular.z * m.specular_ks};

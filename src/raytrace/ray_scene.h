@@ -78,8 +78,22 @@ public:
     simd_form simd = choose_simd_form();
 
 private:
+    static constexpr int32_t kLampLanes = (RAY_SHADED_LIGHTS + 3) / 4 * 4;
+
     vector3D trace(int depth, ray& r, const ray_shape_set& candidates, ray_counts& counts) const;
-    bool shadowed(const ray& s, float distance, int32_t light, int32_t slot) const;
+    // Whether a shape other than the one in slot lies on s before distance; from_lamp is s's start less
+    // the lamp's place.
+    bool shadowed(const ray& s, const vector3D& from_lamp, float distance, int32_t light, int32_t slot) const;
+    // What shading needs of every lamp at a point, lamp by lamp in the lanes, four lamps a step: the same
+    // float operations per lamp as one at a time.
+    struct lamp_lanes {
+        alignas(16) float to_x[kLampLanes], to_y[kLampLanes], to_z[kLampLanes];  // lamp - point
+        alignas(16) float x[kLampLanes], y[kLampLanes], z[kLampLanes];           // the unit direction
+        alignas(16) float distance[kLampLanes];
+        alignas(16) float facing[kLampLanes];       // normal · direction
+        alignas(16) float half_facing[kLampLanes];  // normal · the unit half vector of direction and -view
+    };
+    void lamp_terms(const vector3D& point, const vector3D& normal, const vector3D& view, lamp_lanes& out) const;
     void build_grids();
     // The diffuse and highlight light at a point of the shape in slot; false when every lamp is shadowed
     // there.
@@ -88,6 +102,7 @@ private:
     void fill_products(ray_material& m) const;
 
     int32_t shaded_lights_ = 0;
+    alignas(16) float lamp_x_[kLampLanes] = {}, lamp_y_[kLampLanes] = {}, lamp_z_[kLampLanes] = {};  // this frame
     // The shapes by kind; the sets below and the grids' cells name slots of it.
     ray_shape_lanes lanes_;
     std::vector<int32_t> slot_of_;  // by index in objects

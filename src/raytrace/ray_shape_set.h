@@ -11,6 +11,16 @@ struct ray_shape_set {
     void erase(int32_t i) { words[i >> 6] &= ~(uint64_t{1} << (i & 63)); }
     bool contains(int32_t i) const { return (words[i >> 6] >> (i & 63)) & 1u; }
     void clear() { words[0] = words[1] = 0; }
+    ray_shape_set& operator|=(const ray_shape_set& o) {
+        words[0] |= o.words[0];
+        words[1] |= o.words[1];
+        return *this;
+    }
+    ray_shape_set& operator&=(const ray_shape_set& o) {
+        words[0] &= o.words[0];
+        words[1] &= o.words[1];
+        return *this;
+    }
 
     // Calls visit(i) for each member in increasing order until it returns true; returns whether one did.
     template <class Visit>
