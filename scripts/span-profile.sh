@@ -4,7 +4,8 @@
 # benchmark run natively, instructions counted by callgrind over the same drawing, split into the
 # triangle set-up (per triangle) and the span routine (per pixel).
 #   scripts/span-profile.sh [REGEX]   REGEX picks benchmarks by name, e.g. 'member:20/' (default: all)
-# Needs a release build (make build) and valgrind. Takes about a second per benchmark under callgrind.
+# Needs a release build (make build) and valgrind. Each benchmark takes several seconds under callgrind
+# (5-7 s measured on the shared two-core machine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bench=${BENCH:-build/release/carnival_bench}

@@ -158,7 +158,7 @@ void walk_groups(const raster_state& s, span_rows& w) {
     const row_shift env_shift = make_row_shift(s.env_width_shift);
     const __m128i env_last = _mm_set1_epi32(s.env_last);
     const __m128i fill = _mm_set1_epi32(int32_t(s.fill_colour));
-    const __m128i lane = _mm_set_epi32(3, 2, 1, 0), zero = _mm_setzero_si128(), four = _mm_set1_epi32(4);
+    const __m128i lane = _mm_set_epi32(3, 2, 1, 0);
 
     int64_t left_x = w.left_x, right_x = w.right_x;
     int64_t left_slope = w.left_slope, right_slope = w.right_slope;
@@ -207,13 +207,13 @@ void walk_groups(const raster_state& s, span_rows& w) {
                 __m128i eus = _mm_add_epi32(_mm_shuffle_epi32(c, 0xAA), eu_ramp);
                 __m128i evs = _mm_add_epi32(_mm_shuffle_epi32(c, 0xFF), ev_ramp);
 
-                // Lane k of the group at i is inside the span while count - i - k > 0.
-                __m128i remaining = _mm_sub_epi32(_mm_set1_epi32(int32_t(count)), lane);
-                for (int64_t i = 0; i < count; i += 4) {
+                // The group at i; with step, the lanes then move on to the next group. Only the last group
+                // of a span tests which of its lanes lie inside: lane k while count - i - k > 0.
+                auto draw_group = [&](int64_t i, bool step, bool last) __attribute__((always_inline)) {
                     __m128 z_lanes;
                     if (exact_steps) {
                         z_lanes = _mm_castsi128_ps(zs);
-                        zs = _mm_add_epi32(zs, depth_steps.group_step);
+                        if (step) zs = _mm_add_epi32(zs, depth_steps.group_step);
                     } else {
                         const float z1 = z + z_step, z2 = z1 + z_step, z3 = z2 + z_step;
                         z_lanes = _mm_setr_ps(z, z1, z2, z3);
@@ -222,8 +222,8 @@ void walk_groups(const raster_state& s, span_rows& w) {
                     const __m128i values = _mm_castps_si128(_mm_add_ps(offset, z_lanes));
                     __m128i* const depth_group = reinterpret_cast<__m128i*>(depth + i);
                     const __m128i old_depths = _mm_loadu_si128(depth_group);
-                    const __m128i pass = _mm_and_si128(_mm_cmpgt_epi32(values, old_depths), _mm_cmpgt_epi32(remaining, zero));
-                    remaining = _mm_sub_epi32(remaining, four);
+                    __m128i pass = _mm_cmpgt_epi32(values, old_depths);
+                    if (last) pass = _mm_and_si128(pass, _mm_cmpgt_epi32(_mm_set1_epi32(int32_t(count - i)), lane));
                     {
                         __m128i texel_lanes = _mm_setzero_si128(), env_lanes = _mm_setzero_si128();
                         if constexpr (tex) texel_lanes = gather(texels, texel_index(us, vs, u_mask, v_mask, shift));
@@ -253,10 +253,17 @@ void walk_groups(const raster_state& s, span_rows& w) {
                         _mm_storeu_si128(pixel_group, select_lanes(pass, colours, old_pixels));
                         if constexpr (K.writes_depth) _mm_storeu_si128(depth_group, select_lanes(pass, values, old_depths));
                     }
+                    if (!step) return;
                     if constexpr (tex) us = _mm_add_epi32(us, u_group), vs = _mm_add_epi32(vs, v_group);
                     if constexpr (env) eus = _mm_add_epi32(eus, eu_group), evs = _mm_add_epi32(evs, ev_group);
                     if constexpr (lit) l = _mm_add_epi32(l, light_group_step);
-                }
+                };
+                // Many spans of small triangles fit one group: without the loop and its steps the group's
+                // constants stay in registers from row to row.
+                // Spans of one group (most of a small triangle's) skip the loop and its steps.
+                int64_t i = 0;
+                for (; i + 4 < count; i += 4) draw_group(i, true, false);
+                draw_group(i, false, true);
             }
 
             left_x += left_slope;

@@ -118,7 +118,6 @@ void walk_eights(const raster_state& s, span_rows& w) {
     const __m256i env_last = _mm256_set1_epi32(s.env_last);
     const __m256i fill = _mm256_set1_epi32(int32_t(s.fill_colour));
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), zero = _mm256_setzero_si256();
-    const __m256i eight = _mm256_set1_epi32(8);
 
     int64_t left_x = w.left_x, right_x = w.right_x;
     int64_t left_slope = w.left_slope, right_slope = w.right_slope;
@@ -179,13 +178,13 @@ void walk_eights(const raster_state& s, span_rows& w) {
                 light_lanes lights{_mm256_add_epi32(lane_of(l, 2), red_ramp), _mm256_add_epi32(lane_of(l, 1), green_ramp),
                                    _mm256_add_epi32(lane_of(l, 0), blue_ramp)};
 
-                // Lane k of the group at i is inside the span while count - i - k > 0.
-                __m256i remaining = _mm256_sub_epi32(_mm256_set1_epi32(int32_t(count)), lane);
-                for (int64_t i = 0; i < count; i += 8) {
+                // The group at i; with step, the lanes then move on to the next group. Only the last group
+                // of a span tests which of its lanes lie inside: lane k while count - i - k > 0.
+                auto draw_group = [&](int64_t i, bool step, bool last) __attribute__((always_inline)) {
                     __m256 z_lanes;
                     if (exact_steps) {
                         z_lanes = _mm256_castsi256_ps(zs);
-                        zs = _mm256_add_epi32(zs, z_group);
+                        if (step) zs = _mm256_add_epi32(zs, z_group);
                     } else {
                         const float z1 = z + z_step, z2 = z1 + z_step, z3 = z2 + z_step, z4 = z3 + z_step;
                         const float z5 = z4 + z_step, z6 = z5 + z_step, z7 = z6 + z_step;
@@ -195,9 +194,8 @@ void walk_eights(const raster_state& s, span_rows& w) {
                     const __m256i values = _mm256_castps_si256(_mm256_add_ps(offset, z_lanes));
                     __m256i* const depth_group = reinterpret_cast<__m256i*>(depth + i);
                     const __m256i old_depths = _mm256_loadu_si256(depth_group);
-                    const __m256i pass =
-                        _mm256_and_si256(_mm256_cmpgt_epi32(values, old_depths), _mm256_cmpgt_epi32(remaining, zero));
-                    remaining = _mm256_sub_epi32(remaining, eight);
+                    __m256i pass = _mm256_cmpgt_epi32(values, old_depths);
+                    if (last) pass = _mm256_and_si256(pass, _mm256_cmpgt_epi32(_mm256_set1_epi32(int32_t(count - i)), lane));
 
                     __m256i texel_lanes = zero, env_lanes = zero;
                     if constexpr (tex) {
@@ -235,6 +233,7 @@ void walk_eights(const raster_state& s, span_rows& w) {
                     _mm256_storeu_si256(pixel_group, _mm256_blendv_epi8(old_pixels, colours, pass));
                     if constexpr (K.writes_depth) _mm256_storeu_si256(depth_group, _mm256_blendv_epi8(old_depths, values, pass));
 
+                    if (!step) return;
                     if constexpr (tex) us = _mm256_add_epi32(us, u_group), vs = _mm256_add_epi32(vs, v_group);
                     if constexpr (env) eus = _mm256_add_epi32(eus, eu_group), evs = _mm256_add_epi32(evs, ev_group);
                     if constexpr (lit) {
@@ -242,7 +241,13 @@ void walk_eights(const raster_state& s, span_rows& w) {
                         lights.green = _mm256_add_epi32(lights.green, green_group);
                         lights.blue = _mm256_add_epi32(lights.blue, blue_group);
                     }
-                }
+                };
+                // Most spans of small triangles fit one group: without the loop and its steps the
+                // group's constants stay in registers from row to row.
+                // Spans of one group (most of a small triangle's) skip the loop and its steps.
+                int64_t i = 0;
+                for (; i + 8 < count; i += 8) draw_group(i, true, false);
+                draw_group(i, false, true);
             }
 
             left_x += left_slope;

@@ -20,45 +20,52 @@ struct ulp_run {
     explicit ulp_run(float s) : step(s), up(s >= 0.0f) {}
 
     // Whether n additions from the value with these bits can be made so, each lane k then starting at the
-    // bits plus k x ulps. Asked once a row: forced inline, as clang for WebAssembly otherwise calls it.
+    // bits plus k x ulps. Called once a span, so the test is a single range check on the value the last
+    // sum starts from; the binade's figures are worked out only when the exponent changes. For n = 0 the
+    // check is made one step back, which may refuse a start at the binade's edge: a refusal only sends
+    // the span to the float additions. Forced inline: clang for WebAssembly otherwise calls it.
     [[gnu::always_inline]] bool hold(int32_t bits, int64_t n) {
         const int32_t e = bits >> 23;  // biased; negative values and signed zeros fall outside the range below
         if (e != exponent) enter(e);
-        if (!usable) return false;
-        if (n <= 0) return true;
-        // The value the last sum starts from, in ulps below the binade's top or above its bottom.
         const int64_t last = int64_t(bits) + (n - 1) * int64_t(ulps);
-        if (up) return (int64_t(exponent + 1) << 23) - last >= margin;
-        return last - (int64_t(exponent) << 23) >= margin;
+        return uint64_t(last - lowest) <= uint64_t(room);
     }
 
     const float step;
     const bool up;
     int32_t exponent = -1;
-    bool usable = false;
     int32_t ulps = 0;
-    float q = 0.0f;  // step / ulp, exact
-    // The whole number of ulps the last start must keep from the binade's end: a whole d holds d > q
-    // going up (d > floor(q)), and d >= -q going down (d >= ceil(-q)).
-    int64_t margin = 0;
+    // The starts allowed for the last sum: lowest to lowest + room. Going up the whole number of ulps d it
+    // keeps from the binade's top must hold d > q (step / ulp, exact), that is d > floor(q); going down it
+    // keeps d >= -q from the bottom, d >= ceil(-q). Where no start is allowed, lowest lies far below any
+    // bit pattern.
+    int64_t lowest = never;
+    int64_t room = 0;
 
 private:
+    static constexpr int64_t never = -(int64_t(1) << 62);
+
     // The binade's ulp is 2^(e - 150); e up to 150 keeps step / ulp from underflowing.
     void enter(int32_t e) {
         exponent = e;
-        usable = false;
+        lowest = never;
+        room = 0;
         if (e < 32 || e > 150) return;
-        q = step * std::bit_cast<float>((277 - e) << 23);
+        const float q = step * std::bit_cast<float>((277 - e) << 23);
         if (!(std::fabs(q) < 4194304.0f)) return;
         ulps = int32_t(round_nearest(q));
         const float fraction = q - float(ulps);
         if (fraction == 0.5f || fraction == -0.5f) return;
-        usable = true;
+        const int64_t bottom = int64_t(e) << 23, top = int64_t(e + 1) << 23;
         if (up) {
-            margin = int64_t(q) + 1;  // q >= 0: truncation is the floor
+            const int64_t margin = int64_t(q) + 1;  // q >= 0: truncation is the floor
+            lowest = bottom;
+            room = top - margin - bottom;
         } else {
             const int64_t whole = int64_t(-q);  // -q >= 0: the ceiling is the truncation, or one more
-            margin = whole + (float(whole) < -q ? 1 : 0);
+            const int64_t margin = whole + (float(whole) < -q ? 1 : 0);
+            lowest = bottom + margin;
+            room = top - lowest;
         }
     }
 };
