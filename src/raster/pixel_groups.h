@@ -165,7 +165,7 @@ struct ulp_steps {
 
     // ulp_run::hold; ramp and group_step are then the lanes' offsets (0, 1, 2, 3 x ulps) and the step of
     // a group of four.
-    bool hold(int32_t bits, int64_t n) {
+    [[gnu::always_inline]] bool hold(int32_t bits, int64_t n) {
         if (!run.hold(bits, n)) return false;
         if (run.ulps != ramp_ulps) {
             ramp_ulps = run.ulps;

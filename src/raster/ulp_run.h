@@ -23,8 +23,8 @@ struct ulp_run {
     // bits plus k x ulps. Called once a span, so the test is a single range check on the value the last
     // sum starts from; the binade's figures are worked out only when the exponent changes. For n = 0 the
     // check is made one step back, which may refuse a start at the binade's edge: a refusal only sends
-    // the span to the float additions.
-    bool hold(int32_t bits, int64_t n) {
+    // the span to the float additions. Forced inline: clang for WebAssembly otherwise calls it.
+    [[gnu::always_inline]] bool hold(int32_t bits, int64_t n) {
         const int32_t e = bits >> 23;  // biased; negative values and signed zeros fall outside the range below
         if (e != exponent) enter(e);
         const int64_t last = int64_t(bits) + (n - 1) * int64_t(ulps);

@@ -28,11 +28,6 @@ public:
         return cells_[static_cast<std::size_t>(row * columns_ + column)];
     }
 
-    // The cell of a direction with slopes s = d·u / d·w and t = d·v / d·w, d·w > 0 (clamped into the grid).
-    const ray_shape_set& cell_at(float s, float t) const {
-        return cell(clamp(s * scale_s_ + offset_s_, columns_), clamp(t * scale_t_ + offset_t_, rows_));
-    }
-
     // The shapes added whose hulls come nearer than depth along w, measured from the origin. From the
     // farthest level down: a ray's end is most often near the far shapes (the ground).
     const ray_shape_set& nearer_than(float depth) const {

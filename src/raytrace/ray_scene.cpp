@@ -24,29 +24,6 @@ vector3D unit(int32_t axis, float sign) {
     return v;
 }
 
-// A shadow ray from a point at d from a lamp meets a shape only at 1 or more from the point, towards the
-// lamp: along the axis of the cube face d falls on (its largest component) at least 1/√3 nearer to the
-// lamp than the point. So of the shapes in d's cell only those whose hulls come nearer than that, less
-// a margin for rounding, can be in its way.
-ray_shape_set lamp_candidates(const std::array<ray_direction_grid, 6>& faces, const vector3D& d) {
-    const float ax = std::fabs(d.x), ay = std::fabs(d.y), az = std::fabs(d.z);
-    auto within = [](const ray_direction_grid& face, float depth, float s, float t) {
-        ray_shape_set c = face.cell_at(s, t);
-        c &= face.nearer_than(depth - 0.5f - 1e-4f * depth);
-        return c;
-    };
-    if (ax >= ay && ax >= az) {
-        const float k = 1.0f / ax;
-        return within(faces[d.x > 0.0f ? 0 : 1], ax, d.y * k, d.z * k);
-    }
-    if (ay >= az) {
-        const float k = 1.0f / ay;
-        return within(faces[d.y > 0.0f ? 2 : 3], ay, d.z * k, d.x * k);
-    }
-    const float k = 1.0f / az;
-    return within(faces[d.z > 0.0f ? 4 : 5], az, d.x * k, d.y * k);
-}
-
 vector3D along(const vector3D& origin, const vector3D& direction, float t) {
     return {origin.x + t * direction.x, origin.y + t * direction.y, origin.z + t * direction.z};
 }
@@ -203,7 +180,8 @@ void ray_scene::trace_rows(int32_t first, int32_t step, ray_counts& counts) cons
             vector_normalize(r.direction);
             ++counts.primary;
             const ray_shape_set& candidates = culling_ ? eye_grid_.cell(x / kTile, y / kTile) : all_shapes_;
-            const vector3D c = trace(0, r, candidates, counts);
+            // A tile no shape may lie in stays black without a test.
+            const vector3D c = candidates.empty() ? vector3D{0.0f, 0.0f, 0.0f} : trace(0, r, candidates, counts);
             out[x] = channel(c.x) << 16 | channel(c.y) << 8 | channel(c.z);
         }
     }
@@ -234,18 +212,57 @@ vector3D ray_scene::trace(int depth, ray& r, const ray_shape_set& candidates, ra
     return colour;
 }
 
-bool ray_scene::shadowed(const ray& s, const vector3D& from_lamp, float distance, int32_t light, int32_t slot) const {
-    ray_shape_set candidates = culling_ ? lamp_candidates(light_grids_[light], from_lamp) : all_shapes_;
+bool ray_scene::shadowed(const ray& s, const lamp_lanes& lamp, int32_t light, int32_t slot) const {
+    ray_shape_set candidates = all_shapes_;
+    if (culling_) {
+        // A shadow ray meets a shape only at 1 or more from its start, towards the lamp: along the axis of
+        // the lamp's cube face it falls on at least 1/√3 nearer to the lamp than its start. So of the
+        // shapes in its cell only those whose hulls come nearer than that, less a margin for rounding,
+        // can be in its way.
+        const ray_direction_grid& face = light_grids_[light][lamp.face[light]];
+        const float depth = lamp.depth[light];
+        candidates = face.cell(lamp.column[light], lamp.row[light]);
+        candidates &= face.nearer_than(depth - 0.5f - 1e-4f * depth);
+    }
     // A surface does not shadow itself.
     candidates.erase(slot);
-    return tests_->blocked(lanes_, candidates, s, distance);
+    return !candidates.empty() && tests_->blocked(lanes_, candidates, s, lamp.distance[light]);
+}
+
+// The cells of the lamps' cubes that directions d (point - lamp) of lanes i .. i + 3 fall in: the face
+// of the largest component, and on it the slopes of the next two axes.
+void ray_scene::cube_cells(__m128 dx, __m128 dy, __m128 dz, lamp_lanes& out, int32_t i) {
+    const __m128 magnitude = _mm_set1_ps(-0.0f);
+    const __m128 ax = _mm_andnot_ps(magnitude, dx), ay = _mm_andnot_ps(magnitude, dy), az = _mm_andnot_ps(magnitude, dz);
+    const __m128 on_x = _mm_and_ps(_mm_cmpge_ps(ax, ay), _mm_cmpge_ps(ax, az));
+    const __m128 on_y = _mm_andnot_ps(on_x, _mm_cmpge_ps(ay, az));
+    auto pick = [&](__m128 x, __m128 y, __m128 z) {
+        return _mm_or_ps(_mm_and_ps(on_x, x), _mm_andnot_ps(on_x, _mm_or_ps(_mm_and_ps(on_y, y), _mm_andnot_ps(on_y, z))));
+    };
+    const __m128 depth = pick(ax, ay, az);
+    const __m128 k = _mm_div_ps(_mm_set1_ps(1.0f), depth);
+    const __m128 half = _mm_set1_ps(kFaceCells / 2.0f), last = _mm_set1_ps(kFaceCells - 1.0f), zero = _mm_setzero_ps();
+    // Clamped into the face (a NaN gives 0); above 0, truncation is the floor.
+    auto cell = [&](__m128 slope) {
+        return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_mul_ps(slope, half), half), zero), last));
+    };
+    _mm_store_si128(reinterpret_cast<__m128i*>(out.column + i), cell(_mm_mul_ps(pick(dy, dz, dx), k)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(out.row + i), cell(_mm_mul_ps(pick(dz, dx, dy), k)));
+    _mm_store_ps(out.depth + i, depth);
+    // Face 2·axis looks along +axis, 2·axis + 1 along -axis.
+    const __m128i all = _mm_set1_epi32(-1);
+    const __m128i beyond_x = _mm_andnot_si128(_mm_castps_si128(on_x), all);   // -1 on y and z
+    const __m128i on_z = _mm_andnot_si128(_mm_castps_si128(on_y), beyond_x);  // -1 on z
+    const __m128i axis = _mm_sub_epi32(_mm_sub_epi32(_mm_setzero_si128(), beyond_x), on_z);
+    const __m128i negative = _mm_castps_si128(_mm_cmpngt_ps(pick(dx, dy, dz), zero));
+    _mm_store_si128(reinterpret_cast<__m128i*>(out.face + i), _mm_sub_epi32(_mm_add_epi32(axis, axis), negative));
 }
 
 void ray_scene::lamp_terms(const vector3D& point, const vector3D& normal, const vector3D& view, lamp_lanes& out) const {
     const __m128 px = _mm_set1_ps(point.x), py = _mm_set1_ps(point.y), pz = _mm_set1_ps(point.z);
     const __m128 nx = _mm_set1_ps(normal.x), ny = _mm_set1_ps(normal.y), nz = _mm_set1_ps(normal.z);
     const __m128 vx = _mm_set1_ps(view.x), vy = _mm_set1_ps(view.y), vz = _mm_set1_ps(view.z);
-    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 one = _mm_set1_ps(1.0f), sign = _mm_set1_ps(-0.0f);
     auto dot = [](__m128 ax, __m128 ay, __m128 az, __m128 bx, __m128 by, __m128 bz) {
         return _mm_add_ps(_mm_add_ps(_mm_mul_ps(ax, bx), _mm_mul_ps(ay, by)), _mm_mul_ps(az, bz));
     };
@@ -253,7 +270,7 @@ void ray_scene::lamp_terms(const vector3D& point, const vector3D& normal, const 
         __m128 lx = _mm_sub_ps(_mm_load_ps(lamp_x_ + i), px);
         __m128 ly = _mm_sub_ps(_mm_load_ps(lamp_y_ + i), py);
         __m128 lz = _mm_sub_ps(_mm_load_ps(lamp_z_ + i), pz);
-        _mm_store_ps(out.to_x + i, lx), _mm_store_ps(out.to_y + i, ly), _mm_store_ps(out.to_z + i, lz);
+        cube_cells(_mm_xor_ps(lx, sign), _mm_xor_ps(ly, sign), _mm_xor_ps(lz, sign), out, i);
         const __m128 distance = _mm_sqrt_ps(dot(lx, ly, lz, lx, ly, lz));
         const __m128 inverse = _mm_div_ps(one, distance);
         lx = _mm_mul_ps(inverse, lx), ly = _mm_mul_ps(inverse, ly), lz = _mm_mul_ps(inverse, lz);
@@ -283,7 +300,7 @@ bool ray_scene::shade(const vector3D& point, const vector3D& normal, const vecto
     s.origin = point;
     auto blocked = [&](int32_t i) {
         s.direction = {lamp.x[i], lamp.y[i], lamp.z[i]};
-        return shadowed(s, {-lamp.to_x[i], -lamp.to_y[i], -lamp.to_z[i]}, lamp.distance[i], i, slot);
+        return shadowed(s, lamp, i, slot);
     };
     for (int32_t i = 0; i < shaded_lights_; ++i) {
         const float d = lamp.facing[i];

@@ -1,4 +1,6 @@
 #pragma once
+#include <emmintrin.h>
+
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -81,18 +83,20 @@ private:
     static constexpr int32_t kLampLanes = (RAY_SHADED_LIGHTS + 3) / 4 * 4;
 
     vector3D trace(int depth, ray& r, const ray_shape_set& candidates, ray_counts& counts) const;
-    // Whether a shape other than the one in slot lies on s before distance; from_lamp is s's start less
-    // the lamp's place.
-    bool shadowed(const ray& s, const vector3D& from_lamp, float distance, int32_t light, int32_t slot) const;
     // What shading needs of every lamp at a point, lamp by lamp in the lanes, four lamps a step: the same
     // float operations per lamp as one at a time.
     struct lamp_lanes {
-        alignas(16) float to_x[kLampLanes], to_y[kLampLanes], to_z[kLampLanes];  // lamp - point
-        alignas(16) float x[kLampLanes], y[kLampLanes], z[kLampLanes];           // the unit direction
+        alignas(16) float x[kLampLanes], y[kLampLanes], z[kLampLanes];  // the unit direction to the lamp
         alignas(16) float distance[kLampLanes];
         alignas(16) float facing[kLampLanes];       // normal · direction
         alignas(16) float half_facing[kLampLanes];  // normal · the unit half vector of direction and -view
+        // The cell of the lamp's cube the point lies in, and the point's depth along that face's axis.
+        alignas(16) int32_t face[kLampLanes], column[kLampLanes], row[kLampLanes];
+        alignas(16) float depth[kLampLanes];
     };
+    // Whether a shape other than the one in slot lies on s before the lamp's distance.
+    bool shadowed(const ray& s, const lamp_lanes& lamp, int32_t light, int32_t slot) const;
+    [[gnu::always_inline]] static inline void cube_cells(__m128 dx, __m128 dy, __m128 dz, lamp_lanes& out, int32_t i);
     void lamp_terms(const vector3D& point, const vector3D& normal, const vector3D& view, lamp_lanes& out) const;
     void build_grids();
     // The diffuse and highlight light at a point of the shape in slot; false when every lamp is shadowed

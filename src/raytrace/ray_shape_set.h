@@ -11,6 +11,7 @@ struct ray_shape_set {
     void erase(int32_t i) { words[i >> 6] &= ~(uint64_t{1} << (i & 63)); }
     bool contains(int32_t i) const { return (words[i >> 6] >> (i & 63)) & 1u; }
     void clear() { words[0] = words[1] = 0; }
+    bool empty() const { return (words[0] | words[1]) == 0; }
     ray_shape_set& operator|=(const ray_shape_set& o) {
         words[0] |= o.words[0];
         words[1] |= o.words[1];

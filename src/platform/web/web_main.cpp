@@ -64,6 +64,8 @@ struct web_page {
     const imagebuffer* bench_frame = nullptr;
     int64_t bench_last = 0;
     double bench_ms = 0;
+    bool bench_timed = false;
+    double untimed_rate = 0;
 
     // A fresh simulated platform and the show loaded on it; the previous show goes before its platform.
     void load_simulated(bool sound_off, headless_platform::frame_sink sink) {
@@ -102,6 +104,19 @@ void live_turn(void* arg) {
     if (page.live.close_requested()) finish_live(page);
 }
 
+// One pass of the bench: the whole loop from a freshly loaded show.
+void start_bench_pass(web_page& page) {
+    page.bench_frame = nullptr;
+    page.load_simulated(true, [&page](const imagebuffer& frame, int64_t) { page.bench_frame = &frame; });
+    page.bench = std::make_unique<headless_run>(*page.simulated, *page.simulated_show, headless_run::no_ending);
+    page.bench_ms = 0;
+}
+
+// The bench draws the loop twice and times the second pass. The browser first runs the program as its
+// baseline compiler made it and optimises each function only once it has run hot, on threads of its
+// own: on a busy machine the first pass spends seconds in the slow code, which says how fast the
+// browser compiles, not how fast the engine draws. The native program's code is optimised before it
+// starts. The first pass's rate goes to the console.
 void bench_turn(void* arg) {
     web_page& page = *static_cast<web_page*>(arg);
     const double start = emscripten_get_now();
@@ -112,12 +127,21 @@ void bench_turn(void* arg) {
     page.bench_ms += emscripten_get_now() - start;
     if (page.bench_frame) page.canvas.put(*page.bench_frame);
     const int64_t drawn = page.simulated->frames_presented();
-    page_bench_progress(static_cast<int>(drawn), static_cast<int>(page.bench_last + 1));
+    const int64_t total = page.bench_last + 1;
+    page_bench_progress(static_cast<int>(page.bench_timed ? total + drawn : drawn), static_cast<int>(2 * total));
     if (more) return;
+    const double rate = static_cast<double>(drawn) * 1000.0 / page.bench_ms;
+    if (!page.bench_timed) {
+        page.untimed_rate = rate;
+        page.bench_timed = true;
+        start_bench_pass(page);
+        return;
+    }
     emscripten_cancel_main_loop();
     char text[96];
-    std::snprintf(text, sizeof text, "bench: %.1f frames/s", static_cast<double>(drawn) * 1000.0 / page.bench_ms);
-    std::printf("%s (%lld frames in %.3f s)\n", text, static_cast<long long>(drawn), page.bench_ms / 1000.0);
+    std::snprintf(text, sizeof text, "bench: %.1f frames/s", rate);
+    std::printf("%s (%lld frames in %.3f s; the first pass, untimed: %.1f frames/s)\n", text, static_cast<long long>(drawn),
+                page.bench_ms / 1000.0, page.untimed_rate);
     page_bench_done(text);
 }
 
@@ -159,12 +183,11 @@ EMSCRIPTEN_KEEPALIVE int web_hold(web_page* page, double at, double ending_at) {
 }
 
 // Draws the whole 90-second loop on a simulated clock as fast as it goes, a slice per animation frame,
-// and reports the frames drawn per second of drawing.
+// and reports the frames drawn per second of drawing (bench_turn says which pass is timed).
 EMSCRIPTEN_KEEPALIVE void web_bench(web_page* page) {
-    page->load_simulated(true, [page](const imagebuffer& frame, int64_t) { page->bench_frame = &frame; });
-    page->bench = std::make_unique<headless_run>(*page->simulated, *page->simulated_show, headless_run::no_ending);
     page->bench_last = last_frame_by(loop_seconds, simulated_fps);
-    page->bench_ms = 0;
+    page->bench_timed = false;
+    start_bench_pass(*page);
     emscripten_set_main_loop_arg(&bench_turn, page, 0, 0);
 }
 

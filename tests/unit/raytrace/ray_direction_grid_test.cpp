@@ -62,7 +62,8 @@ TEST(ray_direction_grid, EveryHullPointInFrontLandsInACellHoldingItsShape) {
                 const float s = p.x / p.z, t = p.y / p.z;
                 if (std::fabs(s) >= 1.0f || std::fabs(t) >= 1.0f) continue;
                 ++checked;
-                ASSERT_TRUE(g.cell_at(s, t).contains(i)) << "scene " << scene << " shape " << i;
+                const auto cell_of = [](float slope) { return static_cast<int32_t>(slope * (kCells / 2.0f) + kCells / 2.0f); };
+                ASSERT_TRUE(g.cell(cell_of(s), cell_of(t)).contains(i)) << "scene " << scene << " shape " << i;
                 ASSERT_TRUE(g.nearer_than(p.z + 1e-3f).contains(i)) << "scene " << scene << " shape " << i;
             }
         }
