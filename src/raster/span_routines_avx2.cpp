@@ -112,9 +112,10 @@ void walk_eights(const raster_state& s, span_rows& w) {
     const __m256 offset = _mm256_set1_ps(s.depth_offset);
     const int* const texels = reinterpret_cast<const int*>(s.texels);
     const __m256i u_mask = _mm256_set1_epi32(s.u_mask), v_mask = _mm256_set1_epi32(s.v_mask);
-    const __m128i shift = _mm_cvtsi32_si128(s.width_shift);
+    // Per-lane shift counts: the shift's count operand may then stay in memory inside the group loop.
+    const __m256i shift = _mm256_set1_epi32(s.width_shift);
     const int* const env_texels = reinterpret_cast<const int*>(s.env_texels);
-    const __m128i env_shift = _mm_cvtsi32_si128(s.env_width_shift);
+    const __m256i env_shift = _mm256_set1_epi32(s.env_width_shift);
     const __m256i env_last = _mm256_set1_epi32(s.env_last);
     const __m256i fill = _mm256_set1_epi32(int32_t(s.fill_colour));
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), zero = _mm256_setzero_si256();
@@ -199,13 +200,13 @@ void walk_eights(const raster_state& s, span_rows& w) {
 
                     __m256i texel_lanes = zero, env_lanes = zero;
                     if constexpr (tex) {
-                        const __m256i texel_row = _mm256_sll_epi32(_mm256_and_si256(_mm256_srai_epi32(vs, 16), v_mask), shift);
+                        const __m256i texel_row = _mm256_sllv_epi32(_mm256_and_si256(_mm256_srai_epi32(vs, 16), v_mask), shift);
                         const __m256i index = _mm256_add_epi32(texel_row, _mm256_and_si256(_mm256_srai_epi32(us, 16), u_mask));
                         texel_lanes = _mm256_i32gather_epi32(texels, index, 4);
                     }
                     if constexpr (env) {
                         // Past the right edge the coordinates run into the next row; reads stay inside the map.
-                        __m256i index = _mm256_add_epi32(_mm256_sll_epi32(_mm256_srai_epi32(evs, 16), env_shift),
+                        __m256i index = _mm256_add_epi32(_mm256_sllv_epi32(_mm256_srai_epi32(evs, 16), env_shift),
                                                          _mm256_srai_epi32(eus, 16));
                         index = _mm256_min_epi32(_mm256_max_epi32(index, zero), env_last);
                         env_lanes = _mm256_i32gather_epi32(env_texels, index, 4);
