@@ -207,13 +207,13 @@ void walk_groups(const raster_state& s, span_rows& w) {
                 __m128i eus = _mm_add_epi32(_mm_shuffle_epi32(c, 0xAA), eu_ramp);
                 __m128i evs = _mm_add_epi32(_mm_shuffle_epi32(c, 0xFF), ev_ramp);
 
-                // The group at i; with step, the lanes then move on to the next group. Only the last group
-                // of a span tests which of its lanes lie inside: lane k while count - i - k > 0.
-                auto draw_group = [&](int64_t i, bool step, bool last) __attribute__((always_inline)) {
+                // The group at i. Only a span's last group tests which of its lanes lie inside (lane k while
+                // count - i - k > 0); the others move the lanes on to the next group.
+                auto draw_group = [&](int64_t i, bool last) __attribute__((always_inline)) {
                     __m128 z_lanes;
                     if (exact_steps) {
                         z_lanes = _mm_castsi128_ps(zs);
-                        if (step) zs = _mm_add_epi32(zs, depth_steps.group_step);
+                        if (!last) zs = _mm_add_epi32(zs, depth_steps.group_step);
                     } else {
                         const float z1 = z + z_step, z2 = z1 + z_step, z3 = z2 + z_step;
                         z_lanes = _mm_setr_ps(z, z1, z2, z3);
@@ -253,17 +253,15 @@ void walk_groups(const raster_state& s, span_rows& w) {
                         _mm_storeu_si128(pixel_group, select_lanes(pass, colours, old_pixels));
                         if constexpr (K.writes_depth) _mm_storeu_si128(depth_group, select_lanes(pass, values, old_depths));
                     }
-                    if (!step) return;
+                    if (last) return;
                     if constexpr (tex) us = _mm_add_epi32(us, u_group), vs = _mm_add_epi32(vs, v_group);
                     if constexpr (env) eus = _mm_add_epi32(eus, eu_group), evs = _mm_add_epi32(evs, ev_group);
                     if constexpr (lit) l = _mm_add_epi32(l, light_group_step);
                 };
-                // Many spans of small triangles fit one group: without the loop and its steps the group's
-                // constants stay in registers from row to row.
                 // Spans of one group (most of a small triangle's) skip the loop and its steps.
                 int64_t i = 0;
-                for (; i + 4 < count; i += 4) draw_group(i, true, false);
-                draw_group(i, false, true);
+                for (; i + 4 < count; i += 4) draw_group(i, false);
+                draw_group(i, true);
             }
 
             left_x += left_slope;

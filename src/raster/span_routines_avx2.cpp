@@ -179,13 +179,13 @@ void walk_eights(const raster_state& s, span_rows& w) {
                 light_lanes lights{_mm256_add_epi32(lane_of(l, 2), red_ramp), _mm256_add_epi32(lane_of(l, 1), green_ramp),
                                    _mm256_add_epi32(lane_of(l, 0), blue_ramp)};
 
-                // The group at i; with step, the lanes then move on to the next group. Only the last group
-                // of a span tests which of its lanes lie inside: lane k while count - i - k > 0.
-                auto draw_group = [&](int64_t i, bool step, bool last) __attribute__((always_inline)) {
+                // The group at i. Only a span's last group tests which of its lanes lie inside (lane k while
+                // count - i - k > 0); the others move the lanes on to the next group.
+                auto draw_group = [&](int64_t i, bool last) __attribute__((always_inline)) {
                     __m256 z_lanes;
                     if (exact_steps) {
                         z_lanes = _mm256_castsi256_ps(zs);
-                        if (step) zs = _mm256_add_epi32(zs, z_group);
+                        if (!last) zs = _mm256_add_epi32(zs, z_group);
                     } else {
                         const float z1 = z + z_step, z2 = z1 + z_step, z3 = z2 + z_step, z4 = z3 + z_step;
                         const float z5 = z4 + z_step, z6 = z5 + z_step, z7 = z6 + z_step;
@@ -234,7 +234,7 @@ void walk_eights(const raster_state& s, span_rows& w) {
                     _mm256_storeu_si256(pixel_group, _mm256_blendv_epi8(old_pixels, colours, pass));
                     if constexpr (K.writes_depth) _mm256_storeu_si256(depth_group, _mm256_blendv_epi8(old_depths, values, pass));
 
-                    if (!step) return;
+                    if (last) return;
                     if constexpr (tex) us = _mm256_add_epi32(us, u_group), vs = _mm256_add_epi32(vs, v_group);
                     if constexpr (env) eus = _mm256_add_epi32(eus, eu_group), evs = _mm256_add_epi32(evs, ev_group);
                     if constexpr (lit) {
@@ -243,12 +243,10 @@ void walk_eights(const raster_state& s, span_rows& w) {
                         lights.blue = _mm256_add_epi32(lights.blue, blue_group);
                     }
                 };
-                // Most spans of small triangles fit one group: without the loop and its steps the
-                // group's constants stay in registers from row to row.
                 // Spans of one group (most of a small triangle's) skip the loop and its steps.
                 int64_t i = 0;
-                for (; i + 8 < count; i += 8) draw_group(i, true, false);
-                draw_group(i, false, true);
+                for (; i + 8 < count; i += 8) draw_group(i, false);
+                draw_group(i, true);
             }
 
             left_x += left_slope;
