@@ -36,36 +36,54 @@ __m256i halves(__m256i a, __m256i b) {
 
 __m256i low_channels(__m256i colours) { return _mm256_and_si256(colours, _mm256_set1_epi32(0xFFFFFF)); }
 
-__m256i pack_channels(__m256i r, __m256i g, __m256i b) {
-    return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_slli_epi32(g, 8)), b);
-}
-
 // The light registers of eight pixels, one vector a channel.
 struct light_lanes {
     __m256i red, green, blue;
 };
 
-// Integer part of a light register held to 0..255 (the four-pixel form's saturating packs).
-__m256i light_byte(__m256i registers) {
-    return _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(registers, 16), _mm256_setzero_si256()), _mm256_set1_epi32(255));
+// The integer parts of the light registers, each shifted right by Shift and held to 0..255, as bytes: in
+// each 128-bit half, blue of its four pixels in bytes 0-3, green in 4-7, red in 8-11, zeros in 12-15.
+// The signed packs cannot saturate (a shifted register fits 16 bits) or give the unsigned pack's
+// limits, so the bytes are the channels clamped as the one-pixel form clamps them.
+template <int Shift>
+__m256i light_bytes(const light_lanes& l) {
+    const __m256i blue_green = _mm256_packs_epi32(_mm256_srai_epi32(l.blue, Shift), _mm256_srai_epi32(l.green, Shift));
+    const __m256i red = _mm256_packs_epi32(_mm256_srai_epi32(l.red, Shift), _mm256_setzero_si256());
+    return _mm256_packus_epi16(blue_green, red);
 }
 
+// A shuffle index with its top bit set gives a zero byte.
+constexpr char zero_byte = -1;
+
+// The bytes of light_bytes into pixels: each lane's (blue, green, red, 0).
 __m256i light_colours(const light_lanes& l) {
-    return pack_channels(light_byte(l.red), light_byte(l.green), light_byte(l.blue));
+    constexpr char z = zero_byte;
+    const __m256i order = _mm256_setr_epi8(0, 4, 8, z, 1, 5, 9, z, 2, 6, 10, z, 3, 7, 11, z,  //
+                                           0, 4, 8, z, 1, 5, 9, z, 2, 6, 10, z, 3, 7, 11, z);
+    return _mm256_shuffle_epi8(light_bytes<16>(l), order);
 }
 
 // ((c >> 1) x (l >> 1)) >> 6 per channel, or (c x (l >> 1)) >> 7 on a BLEND50 maps mix; the half light is
-// the register shifted by 17 and held to 0..127. Products stay below 2^15, so 16-bit multiplies are exact.
+// the register shifted by 17 and held to 0..127. In 16-bit words (the pixels unpacked, two of each
+// 128-bit half at a time) the products stay below 2^15, so the multiplies are exact; the colour's top
+// byte meets a zero light word.
 template <bool OfHalf>
 __m256i light_mix_3ds(__m256i c, const light_lanes& l) {
-    const __m256i zero = _mm256_setzero_si256(), top = _mm256_set1_epi32(127), byte = _mm256_set1_epi32(0xFF);
-    auto channel = [&](__m256i reg, int shift) {
-        const __m256i half_light = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(reg, 17), zero), top);
-        __m256i colour = _mm256_and_si256(_mm256_srli_epi32(c, shift), byte);
-        if constexpr (!OfHalf) colour = _mm256_srli_epi32(colour, 1);
-        return _mm256_srli_epi32(_mm256_mullo_epi16(colour, half_light), OfHalf ? 7 : 6);
-    };
-    return pack_channels(channel(l.red, 16), channel(l.green, 8), channel(l.blue, 0));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i halves = _mm256_min_epu8(light_bytes<17>(l), _mm256_set1_epi8(127));
+    constexpr char no = zero_byte;
+    const __m256i first_two = _mm256_setr_epi8(0, no, 4, no, 8, no, no, no, 1, no, 5, no, 9, no, no, no,  //
+                                               0, no, 4, no, 8, no, no, no, 1, no, 5, no, 9, no, no, no);
+    const __m256i last_two = _mm256_setr_epi8(2, no, 6, no, 10, no, no, no, 3, no, 7, no, 11, no, no, no,  //
+                                              2, no, 6, no, 10, no, no, no, 3, no, 7, no, 11, no, no, no);
+    __m256i low = _mm256_unpacklo_epi8(c, zero), high = _mm256_unpackhi_epi8(c, zero);
+    if constexpr (!OfHalf) {
+        low = _mm256_srli_epi16(low, 1);
+        high = _mm256_srli_epi16(high, 1);
+    }
+    low = _mm256_srli_epi16(_mm256_mullo_epi16(low, _mm256_shuffle_epi8(halves, first_two)), OfHalf ? 7 : 6);
+    high = _mm256_srli_epi16(_mm256_mullo_epi16(high, _mm256_shuffle_epi8(halves, last_two)), OfHalf ? 7 : 6);
+    return _mm256_packus_epi16(low, high);
 }
 
 template <int32_t Mix>
