@@ -1,5 +1,6 @@
 #include "platform/preview_window.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/fatal_error.h"
@@ -43,6 +44,18 @@ void preview_window::set_bar_height(int bar_height) {
         fatal_error(window_, message.c_str());
     }
     SDL_SetWindowSize(window_, bar_->width, frame_height_ * scale_ + bar_height);
+    keep_on_display();
+}
+
+void preview_window::keep_on_display() {
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_Rect usable;
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &width, &height);
+    const int bottom = usable.y + usable.h;
+    if (y + height > bottom) SDL_SetWindowPosition(window_, x, std::max(usable.y, bottom - height));
 }
 
 preview_window::~preview_window() {

@@ -22,7 +22,8 @@ public:
     Uint32 id() const { return SDL_GetWindowID(window_); }
     // The bar's picture, as wide as the window; draw into it before present.
     imagebuffer& bar() { return *bar_; }
-    // Gives the bar another height, the window growing or shrinking with it (a show with other lanes).
+    // Gives the bar another height, the window growing or shrinking with it (a show with other lanes); a
+    // window that would reach past the bottom of its display moves up, as far as the display's top.
     void set_bar_height(int bar_height);
     int frame_area_height() const { return frame_height_ * scale_; }
 
@@ -33,6 +34,7 @@ public:
 
 private:
     void make_bar_texture();
+    void keep_on_display();
 
     int frame_width_, frame_height_, scale_;
     SDL_Window* window_ = nullptr;

@@ -426,6 +426,16 @@ preview_reload)
   wait_for 200 grown || fail "the window did not grow by two lanes from a height of $before"
   render_frame 301 "$T/more.png"
   preview_shows "$W" "$T/more.png"
+  # Twenty more: the window, now taller than the room under it, moves up to keep its bottom on the screen.
+  for i in $(seq 20); do printf '\n[[layer]]\neffect = "noise2D"\nwindow = [0.5, 0.6]\n' >>"$T/Data/show.toml"; done
+  reloads=$(grep -c '^preview reloaded$' "$T/trace.txt")
+  xdotool key --window "$W" F5
+  wait_for 400 eval '[ "$(grep -c "^preview reloaded\$" "$T/trace.txt")" -gt "$reloads" ]' ||
+    fail "F5 did not reload the show file with twenty layers more"
+  geometry() { xdotool getwindowgeometry "$W" | sed -n 's/.*Position: [0-9]*,\([0-9]*\).*/\1/p; s/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p' | paste -sd' '; }
+  bottom_on_screen() { set -- $(geometry); [ "$2" = $((before + 220)) ] && [ $(($1 + $2)) -le 768 ]; }
+  wait_for 200 bottom_on_screen || fail "the window grown by twenty lanes reaches past the screen's bottom: $(geometry) (position y, height)"
+  preview_shows "$W" "$T/more.png"
   xdotool key --window "$W" Escape
   expect_exit 0
   ;;
