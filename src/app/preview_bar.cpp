@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/preview_timeline.h"
@@ -137,17 +138,20 @@ void draw_scale(imagebuffer& bar, const axis& a, int scale_y, double loop_second
     }
 }
 
-// The scroller rows wholly shown in the frame and the worst of their contrast ratios, at the status line's
-// right end (or after its text, when the bar is narrow), marked when a row reads poorly.
-void draw_legibility(imagebuffer& bar, int after_status, const frame_legibility& f) {
-    if (f.rows == 0) return;
+// The scroller rows wholly shown in the frame and the worst of their contrast ratios, in another colour
+// when a row reads poorly; empty when no row is shown.
+struct legibility_figure {
+    std::string text;
+    uint32_t colour = note_colour;
+};
+
+legibility_figure figure_of(const frame_legibility& f) {
+    if (f.rows == 0) return {};
     const bool poor = f.worst < legible_ratio;
     char text[64];
     std::snprintf(text, sizeof text, "%d row%s, worst %.2f:1%s", f.rows, f.rows == 1 ? "" : "s", double(f.worst),
                   poor ? " (under 3:1)" : "");
-    const int width = int(std::char_traits<char>::length(text)) * glyph;
-    draw_text(bar, std::max(after_status, bar.width - margin - width), status_y, text, poor ? error_colour : note_colour,
-              bar.width - margin);
+    return {text, poor ? error_colour : note_colour};
 }
 
 }  // namespace
@@ -176,7 +180,12 @@ void draw_preview_bar(imagebuffer& bar, const preview_player& player, const prev
     std::snprintf(text, sizeof text, "%7.3f s  frame %4lld  %5.1f fps  %s", double(loop_frame) / player.fps(),
                   static_cast<long long>(loop_frame), state.frame_rate, state.playing ? "playing" : "paused");
     const int status_end = draw_text(bar, margin, status_y, shown ? text : "loading", text_colour);
-    if (shown) draw_legibility(bar, status_end + glyph, player.shown_legibility());
+    // The figure stands at the status line's right end; a bar too narrow for both (the frame at its own
+    // size) shows it on the message line while that has nothing else to say.
+    const legibility_figure figure = shown ? figure_of(player.shown_legibility()) : legibility_figure{};
+    const int figure_x = bar.width - margin - int(figure.text.size()) * glyph;
+    const bool figure_on_status = figure_x >= status_end + glyph;
+    if (figure_on_status) draw_text(bar, figure_x, status_y, figure.text, figure.colour);
 
     draw_lanes(bar, a, l.loop_lanes_y, loop_lanes, true);
     draw_coverage(bar, a, l.loop_coverage_y, player.loop_checkpoint_count(), interval, loop,
@@ -206,6 +215,8 @@ void draw_preview_bar(imagebuffer& bar, const preview_player& player, const prev
         draw_text(bar, margin, l.message_y, text, note_colour);
     } else if (!state.message.empty()) {
         draw_text(bar, margin, l.message_y, state.message, state.message_is_error ? error_colour : note_colour);
+    } else if (!figure_on_status) {
+        draw_text(bar, margin, l.message_y, figure.text, figure.colour);
     }
 }
 

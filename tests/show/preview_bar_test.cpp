@@ -144,8 +144,9 @@ TEST(PreviewBar, EveryLayerHasALaneItsLabelAndAClickThatSeeksItsWindow) {
 
 // The figure of the frame shown is that of the same frame in a run from the load: at 10 s the first
 // scroller stands whole, every row of it shown; under the flash that closes it at 22.5 s its rows read
-// poorly; at 24.3 s no scroller is on. The bar writes the figure at the status line's end, in another
-// colour when a row reads under 3:1, and nothing when no row is shown. An ending's frame has none.
+// poorly; at 24.3 s no scroller is on. The bar writes the figure at the status line's end (on the message
+// line when the bar is as narrow as the frame), in another colour when a row reads under 3:1, and nothing
+// when no row is shown. An ending's frame has none.
 TEST(PreviewBar, ShowsHowTheRowsOfTheFrameShownRead) {
     constexpr int32_t fps = 10;
     const std::set<int64_t> wanted = {100, 225, 243};
@@ -169,7 +170,7 @@ TEST(PreviewBar, ShowsHowTheRowsOfTheFrameShownRead) {
     EXPECT_EQ(expected[243].rows, 0);
 
     loaded_player p(fps, 10, show_data_dir());
-    std::map<int64_t, std::set<uint32_t>> status_colours;
+    std::map<int64_t, std::set<uint32_t>> status_colours, narrow_message_colours;
     for (int64_t frame : wanted) {
         SCOPED_TRACE(frame);
         p.player.seek(preview_position{frame});
@@ -184,7 +185,23 @@ TEST(PreviewBar, ShowsHowTheRowsOfTheFrameShownRead) {
         for (int y = 0; y < 12; ++y)
             for (int x = bar_width / 2 + 40; x < bar_width; ++x)
                 if (bar.pixels[bar.row_offsets[y] + x] != background) status_colours[frame].insert(bar.pixels[bar.row_offsets[y] + x]);
+
+        // As wide as the frame: the moment's text fills the status line, and the figure stands on the
+        // message line, whole (nothing of it runs past the right margin, its text is under 40 characters).
+        imagebuffer narrow(320, preview_bar_height(p.player));
+        draw_preview_bar(narrow, p.player, {});
+        std::set<uint32_t> status_line, message_line;
+        for (int y = 0; y < narrow.height; ++y)
+            for (int x = 0; x < narrow.width; ++x) {
+                const uint32_t c = narrow.pixels[narrow.row_offsets[y] + x];
+                if (c == background) continue;
+                if (y < 12) status_line.insert(c);
+                else if (y >= narrow.height - 12) message_line.insert(c);
+            }
+        narrow_message_colours[frame] = message_line;
+        for (uint32_t c : message_line) EXPECT_EQ(status_line.count(c), 0u) << std::hex << c;
     }
+    for (int64_t frame : wanted) EXPECT_EQ(narrow_message_colours[frame], status_colours[frame]) << frame;
     // The ending draws its picture over the scrollers: its frames have no figure, as in carnival-render.
     p.player.seek(preview_position{100, 3});
     settle(p.player);
