@@ -140,18 +140,21 @@ void draw_scale(imagebuffer& bar, const axis& a, int scale_y, double loop_second
 
 // The scroller rows wholly shown in the frame and the worst of their contrast ratios, in another colour
 // when a row reads poorly; empty when no row is shown.
+// Its text in place: the bar is drawn every frame and allocates nothing.
 struct legibility_figure {
-    std::string text;
+    char text[64] = "";
     uint32_t colour = note_colour;
+    int width() const { return int(std::char_traits<char>::length(text)) * glyph; }
 };
 
 legibility_figure figure_of(const frame_legibility& f) {
-    if (f.rows == 0) return {};
+    legibility_figure figure;
+    if (f.rows == 0) return figure;
     const bool poor = f.worst < legible_ratio;
-    char text[64];
-    std::snprintf(text, sizeof text, "%d row%s, worst %.2f:1%s", f.rows, f.rows == 1 ? "" : "s", double(f.worst),
-                  poor ? " (under 3:1)" : "");
-    return {text, poor ? error_colour : note_colour};
+    std::snprintf(figure.text, sizeof figure.text, "%d row%s, worst %.2f:1%s", f.rows, f.rows == 1 ? "" : "s",
+                  double(f.worst), poor ? " (under 3:1)" : "");
+    figure.colour = poor ? error_colour : note_colour;
+    return figure;
 }
 
 }  // namespace
@@ -183,7 +186,7 @@ void draw_preview_bar(imagebuffer& bar, const preview_player& player, const prev
     // The figure stands at the status line's right end; a bar too narrow for both (the frame at its own
     // size) shows it on the message line while that has nothing else to say.
     const legibility_figure figure = shown ? figure_of(player.shown_legibility()) : legibility_figure{};
-    const int figure_x = bar.width - margin - int(figure.text.size()) * glyph;
+    const int figure_x = bar.width - margin - figure.width();
     const bool figure_on_status = figure_x >= status_end + glyph;
     if (figure_on_status) draw_text(bar, figure_x, status_y, figure.text, figure.colour);
 
