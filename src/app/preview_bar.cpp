@@ -180,8 +180,12 @@ void draw_preview_bar(imagebuffer& bar, const preview_player& player, const prev
     const int64_t loop_frame = p.in_ending() ? (p.loop_frame + p.ending_frame) % loop : p.loop_frame;
 
     char text[160];
-    std::snprintf(text, sizeof text, "%7.3f s  frame %4lld  %5.1f fps  %s", double(loop_frame) / player.fps(),
-                  static_cast<long long>(loop_frame), state.frame_rate, state.playing ? "playing" : "paused");
+    // Two spaces between the fields where the bar has room for them, one on a bar as narrow as the frame.
+    for (const char* gap : {"  ", " "}) {
+        std::snprintf(text, sizeof text, "%7.3f s%sframe %4lld%s%5.1f fps%s%s", double(loop_frame) / player.fps(), gap,
+                      static_cast<long long>(loop_frame), gap, state.frame_rate, gap, state.playing ? "playing" : "paused");
+        if (int(std::char_traits<char>::length(text)) * glyph <= bar.width - 2 * margin) break;
+    }
     const int status_end = draw_text(bar, margin, status_y, shown ? text : "loading", text_colour);
     // The figure stands at the status line's right end; a bar too narrow for both (the frame at its own
     // size) shows it on the message line while that has nothing else to say.

@@ -187,7 +187,7 @@ TEST(PreviewBar, ShowsHowTheRowsOfTheFrameShownRead) {
                 if (bar.pixels[bar.row_offsets[y] + x] != background) status_colours[frame].insert(bar.pixels[bar.row_offsets[y] + x]);
 
         // As wide as the frame: the moment's text fills the status line, and the figure stands on the
-        // message line, whole (nothing of it runs past the right margin, its text is under 40 characters).
+        // message line, whole (its text is under 40 characters).
         imagebuffer narrow(320, preview_bar_height(p.player));
         draw_preview_bar(narrow, p.player, {});
         std::set<uint32_t> status_line, message_line;
@@ -200,6 +200,14 @@ TEST(PreviewBar, ShowsHowTheRowsOfTheFrameShownRead) {
             }
         narrow_message_colours[frame] = message_line;
         for (uint32_t c : message_line) EXPECT_EQ(status_line.count(c), 0u) << std::hex << c;
+        // Playing, its longest form, the moment's text still ends before the right margin.
+        preview_bar_state playing;
+        playing.frame_rate = 60.0;
+        playing.playing = true;
+        draw_preview_bar(narrow, p.player, playing);
+        for (int y = 0; y < 12; ++y)
+            for (int x = narrow.width - label_x; x < narrow.width; ++x)
+                EXPECT_EQ(narrow.pixels[narrow.row_offsets[y] + x], background) << x << ", " << y;
     }
     for (int64_t frame : wanted) EXPECT_EQ(narrow_message_colours[frame], status_colours[frame]) << frame;
     // The ending draws its picture over the scrollers: its frames have no figure, as in carnival-render.
