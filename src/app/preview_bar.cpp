@@ -204,6 +204,10 @@ void draw_preview_bar(imagebuffer& bar, const preview_player& player, const prev
         std::snprintf(text, sizeof text, "ending %6.3f s  frame %3lld of %lld  begun at %.3f s",
                       double(p.ending_frame) / player.fps(), static_cast<long long>(p.ending_frame),
                       static_cast<long long>(ending), double(p.loop_frame) / player.fps());
+        // Where the bar is too narrow, the moment it was begun at is left to the loop's marker.
+        if (int(std::char_traits<char>::length(text)) * glyph > bar.width - 2 * margin)
+            std::snprintf(text, sizeof text, "ending %6.3f s  frame %3lld of %lld", double(p.ending_frame) / player.fps(),
+                          static_cast<long long>(p.ending_frame), static_cast<long long>(ending));
         draw_text(bar, margin, l.ending_title_y, text, text_colour);
     } else {
         draw_text(bar, margin, l.ending_title_y, "ending: E begins it at the moment shown", dim_colour);

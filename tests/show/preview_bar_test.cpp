@@ -171,6 +171,7 @@ TEST(PreviewBar, ShowsHowTheRowsOfTheFrameShownRead) {
 
     loaded_player p(fps, 10, show_data_dir());
     std::map<int64_t, std::set<uint32_t>> status_colours, narrow_message_colours;
+    std::set<uint32_t> narrow_status_colours;  // the moment's text alone
     for (int64_t frame : wanted) {
         SCOPED_TRACE(frame);
         p.player.seek(preview_position{frame});
@@ -199,6 +200,7 @@ TEST(PreviewBar, ShowsHowTheRowsOfTheFrameShownRead) {
                 else if (y >= narrow.height - 12) message_line.insert(c);
             }
         narrow_message_colours[frame] = message_line;
+        narrow_status_colours.insert(status_line.begin(), status_line.end());
         for (uint32_t c : message_line) EXPECT_EQ(status_line.count(c), 0u) << std::hex << c;
         // Playing, its longest form, the moment's text still ends before the right margin.
         preview_bar_state playing;
@@ -215,6 +217,19 @@ TEST(PreviewBar, ShowsHowTheRowsOfTheFrameShownRead) {
     settle(p.player);
     ASSERT_EQ(p.player.shown(), (preview_position{100, 3}));
     EXPECT_EQ(p.player.shown_legibility(), frame_legibility{});
+    // The ending's title, in the moment's colour, ends before the right margin on a bar as narrow as the
+    // frame too.
+    ASSERT_EQ(narrow_status_colours.size(), 1u);
+    imagebuffer narrow(320, preview_bar_height(p.player));
+    draw_preview_bar(narrow, p.player, {});
+    int title_pixels = 0;
+    for (int y = 12; y < narrow.height; ++y)
+        for (int x = 0; x < narrow.width; ++x) {
+            if (narrow.pixels[narrow.row_offsets[y] + x] != *narrow_status_colours.begin()) continue;
+            ++title_pixels;
+            EXPECT_LT(x, narrow.width - label_x) << y;
+        }
+    EXPECT_GT(title_pixels, 0);
 
     EXPECT_EQ(status_colours[100].size(), 1u);
     EXPECT_EQ(status_colours[225].size(), 1u);
