@@ -71,11 +71,11 @@ template <bool OfHalf>
 __m256i light_mix_3ds(__m256i c, const light_lanes& l) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i halves = _mm256_min_epu8(light_bytes<17>(l), _mm256_set1_epi8(127));
-    constexpr char no = zero_byte;
-    const __m256i first_two = _mm256_setr_epi8(0, no, 4, no, 8, no, no, no, 1, no, 5, no, 9, no, no, no,  //
-                                               0, no, 4, no, 8, no, no, no, 1, no, 5, no, 9, no, no, no);
-    const __m256i last_two = _mm256_setr_epi8(2, no, 6, no, 10, no, no, no, 3, no, 7, no, 11, no, no, no,  //
-                                              2, no, 6, no, 10, no, no, no, 3, no, 7, no, 11, no, no, no);
+    constexpr char z = zero_byte;
+    const __m256i first_two = _mm256_setr_epi8(0, z, 4, z, 8, z, z, z, 1, z, 5, z, 9, z, z, z,  //
+                                               0, z, 4, z, 8, z, z, z, 1, z, 5, z, 9, z, z, z);
+    const __m256i last_two = _mm256_setr_epi8(2, z, 6, z, 10, z, z, z, 3, z, 7, z, 11, z, z, z,  //
+                                              2, z, 6, z, 10, z, z, z, 3, z, 7, z, 11, z, z, z);
     __m256i low = _mm256_unpacklo_epi8(c, zero), high = _mm256_unpackhi_epi8(c, zero);
     if constexpr (!OfHalf) {
         low = _mm256_srli_epi16(low, 1);
