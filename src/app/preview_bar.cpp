@@ -14,6 +14,11 @@ constexpr int margin = 4;
 constexpr int glyph = 8;
 constexpr int lane_height = 10;  // a lane: a line of text and a pixel above and below
 constexpr int status_y = 3;
+
+// The width of a line of text in the 8x8 font, and whether it fits between the bar's margins.
+int text_width(const char* text) { return int(std::char_traits<char>::length(text)) * glyph; }
+bool fits(const imagebuffer& bar, const char* text) { return text_width(text) <= bar.width - 2 * margin; }
+
 // The label column fits the longest lane label, between these many characters.
 constexpr int least_label_characters = 7, most_label_characters = int(timeline_label_characters);
 
@@ -132,19 +137,18 @@ void draw_scale(imagebuffer& bar, const axis& a, int scale_y, double loop_second
         if (s % label == 0) {
             char text[16];
             std::snprintf(text, sizeof text, "%d", s);
-            const int w = int(std::char_traits<char>::length(text)) * glyph;
+            const int w = text_width(text);
             draw_text(bar, std::clamp(x - w / 2, a.left, a.right - w), scale_y + 2, text, label_colour);
         }
     }
 }
 
 // The scroller rows wholly shown in the frame and the worst of their contrast ratios, in another colour
-// when a row reads poorly; empty when no row is shown.
-// Its text in place: the bar is drawn every frame and allocates nothing.
+// when a row reads poorly; empty when no row is shown. The text is held in place: the bar is drawn every
+// frame and allocates nothing.
 struct legibility_figure {
     char text[64] = "";
     uint32_t colour = note_colour;
-    int width() const { return int(std::char_traits<char>::length(text)) * glyph; }
 };
 
 legibility_figure figure_of(const frame_legibility& f) {
@@ -184,13 +188,13 @@ void draw_preview_bar(imagebuffer& bar, const preview_player& player, const prev
     for (const char* gap : {"  ", " "}) {
         std::snprintf(text, sizeof text, "%7.3f s%sframe %4lld%s%5.1f fps%s%s", double(loop_frame) / player.fps(), gap,
                       static_cast<long long>(loop_frame), gap, state.frame_rate, gap, state.playing ? "playing" : "paused");
-        if (int(std::char_traits<char>::length(text)) * glyph <= bar.width - 2 * margin) break;
+        if (fits(bar, text)) break;
     }
     const int status_end = draw_text(bar, margin, status_y, shown ? text : "loading", text_colour);
     // The figure stands at the status line's right end; a bar too narrow for both (the frame at its own
     // size) shows it on the message line while that has nothing else to say.
     const legibility_figure figure = shown ? figure_of(player.shown_legibility()) : legibility_figure{};
-    const int figure_x = bar.width - margin - figure.width();
+    const int figure_x = bar.width - margin - text_width(figure.text);
     const bool figure_on_status = figure_x >= status_end + glyph;
     if (figure_on_status) draw_text(bar, figure_x, status_y, figure.text, figure.colour);
 
@@ -205,7 +209,7 @@ void draw_preview_bar(imagebuffer& bar, const preview_player& player, const prev
                       double(p.ending_frame) / player.fps(), static_cast<long long>(p.ending_frame),
                       static_cast<long long>(ending), double(p.loop_frame) / player.fps());
         // Where the bar is too narrow, the moment it was begun at is left to the loop's marker.
-        if (int(std::char_traits<char>::length(text)) * glyph > bar.width - 2 * margin)
+        if (!fits(bar, text))
             std::snprintf(text, sizeof text, "ending %6.3f s  frame %3lld of %lld", double(p.ending_frame) / player.fps(),
                           static_cast<long long>(p.ending_frame), static_cast<long long>(ending));
         draw_text(bar, margin, l.ending_title_y, text, text_colour);
